@@ -1,0 +1,69 @@
+# Shared build settings and helpers for every folder of the kit.
+
+add_compile_options(-Wall -Wextra -Wshadow -Wno-unused-parameter)
+if(NW_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+if(NW_SANITIZE)
+  foreach(s IN LISTS NW_SANITIZE)
+    add_compile_options(-fsanitize=${s})
+    add_link_options(-fsanitize=${s})
+  endforeach()
+  add_compile_options(-fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+endif()
+
+# The folder that built plug-ins land in, so the dev host and the tests find
+# them by file path the way the engine does.
+set(NW_PLUGIN_DIR ${CMAKE_BINARY_DIR}/plugins)
+file(MAKE_DIRECTORY ${NW_PLUGIN_DIR})
+
+# nw_plugin(<target>) puts a shared library into NW_PLUGIN_DIR without the
+# "lib" prefix: plugins/mapscript.so, plugins/hudkit.so ...
+function(nw_plugin target)
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${NW_PLUGIN_DIR})
+endfunction()
+
+# nw_test(<name> SOURCES ... [LIBS ...]) builds one GoogleTest program and
+# registers its cases with ctest. Tests run with the plug-in folder and the
+# source tree in their environment and never need a display.
+#
+# LABELS tsan also puts the program into the ThreadSanitizer stage of the
+# suite, which builds only the target nw_tsan_tests and runs ctest -L tsan.
+add_custom_target(nw_tsan_tests)
+function(nw_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    NW_PLUGIN_DIR="${NW_PLUGIN_DIR}"
+    NW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    NW_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NW_PLUGIN_DIR=${NW_PLUGIN_DIR}"
+               LABELS "${T_LABELS}")
+  if("tsan" IN_LIST T_LABELS)
+    add_dependencies(nw_tsan_tests ${name})
+  endif()
+endfunction()
+
+# nw_fuzzer(<name> SOURCES ... [LIBS ...] [CORPUS <dir>]) builds one libFuzzer
+# target and registers a bounded run of it with ctest under the label fuzz.
+add_custom_target(nw_fuzz_targets)
+set(NW_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz target runs in the suite")
+function(nw_fuzzer name)
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  add_dependencies(nw_fuzz_targets ${name})
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  file(MAKE_DIRECTORY ${work})
+  add_test(NAME fuzz.${name}
+    COMMAND ${name} -max_total_time=${NW_FUZZ_SECONDS} -timeout=10 ${work} ${F_CORPUS})
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
+endfunction()

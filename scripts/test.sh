@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The whole test suite, as CI runs it:
+#   1. a normal build with warnings as errors, all tests;
+#   2. an AddressSanitizer + UndefinedBehaviorSanitizer build, all tests;
+#   3. a ThreadSanitizer build of the concurrency tests (ctest label tsan);
+#   4. a clang build of the libFuzzer targets, each run for a bounded time.
+# Build folders live under build/ and are reused on the next run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+jobs=$(nproc)
+stage() { printf '\n=== %s ===\n' "$*"; }
+configure() { local dir=$1; shift; cmake -S . -B "$dir" -G Ninja -DNW_WERROR=ON "$@" >/dev/null; }
+
+stage "release build"
+configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/release -j"$jobs"
+ctest --test-dir build/release --output-on-failure -j"$jobs" -LE fuzz
+
+stage "address + undefined sanitizer build"
+configure build/asan -DCMAKE_BUILD_TYPE=Debug -DNW_SANITIZE="address;undefined" -DNW_BENCH=OFF
+cmake --build build/asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/asan --output-on-failure -j"$jobs" -LE fuzz
+
+stage "thread sanitizer build"
+configure build/tsan -DCMAKE_BUILD_TYPE=Debug -DNW_SANITIZE=thread -DNW_BENCH=OFF
+cmake --build build/tsan -j"$jobs" --target nw_tsan_tests
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -L tsan
+
+stage "fuzz targets"
+CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNW_FUZZ=ON -DNW_BENCH=OFF
+cmake --build build/fuzz -j"$jobs" --target nw_fuzz_targets
+ctest --test-dir build/fuzz --output-on-failure -L fuzz --no-tests=ignore
+
+stage "all stages passed"
