@@ -1,0 +1,72 @@
+// console.h - the dev host's console: printing, console variables, commands
+// and the command queue that both plug-ins' commands go through.
+//
+// Call order: register commands and variables at start-up, queue() lines from
+// anywhere (plug-ins, scripts, the command line), run_queue() once per frame.
+// Lines queued while the queue runs are run in the same pass, after the rest.
+#pragma once
+
+#include "mapscript.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace devhost {
+
+// Splits one command line into words: blanks separate, a double-quoted run is
+// one word without its quotes, "//" starts a comment.
+std::vector<std::string> tokenize_command(std::string_view line);
+
+class Console {
+public:
+    using Handler = std::function<void(const std::vector<std::string> &words)>;
+
+    Console();
+    ~Console();
+    Console(const Console &) = delete;
+    Console &operator=(const Console &) = delete;
+
+    // ---- output
+    void print(std::string_view text);
+    void printf(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+    const std::string &log() const { return log_; }
+    void clear_log() { log_.clear(); }
+    void set_echo(bool on) { echo_ = on; } // echo to stdout (on by default)
+
+    // ---- commands
+    void add_command(const std::string &name, Handler handler);
+    bool has_command(const std::string &name) const;
+    void queue(std::string_view text);      // split on '\n' and ';' outside quotes
+    void execute(std::string_view line);    // runs one line now
+    void run_queue();
+    bool queue_empty() const { return pending_.empty(); }
+
+    // Words of the command that is running (for argc/argv host slots).
+    int argc() const { return static_cast<int>(words_.size()); }
+    const char *argv(int i) const;
+
+    // ---- console variables, kept in the engine's record layout
+    ms_cvar *cvar_find(std::string_view name) const;
+    ms_cvar *cvar_set(std::string_view name, std::string_view value);
+    void cvar_register(ms_cvar *cvar); // takes over a record a plug-in made
+    float cvar_float(std::string_view name) const;
+    std::string cvar_string(std::string_view name) const;
+
+private:
+    struct OwnedCvar;
+
+    std::string log_;
+    bool echo_ = true;
+    std::map<std::string, Handler> commands_;
+    std::deque<std::string> pending_;
+    std::vector<std::string> words_;
+    ms_cvar *cvars_ = nullptr; // the host's link through ms_cvar::next
+    std::vector<std::unique_ptr<OwnedCvar>> owned_;
+};
+
+} // namespace devhost
