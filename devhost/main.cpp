@@ -1,0 +1,94 @@
+// main.cpp - the dev host: a stand-in for the game engine that loads the
+// kit's plug-ins by file path and drives them as the engine would.
+//
+//   devhost [--game <folder>] [--map <script>] [--frames <n>] [--tick <s>]
+//           [--plugins <folder>] [--exec "<console line>"]... [--quiet]
+//
+// It loads the scripting plug-in, starts the map, queues the --exec lines,
+// runs the server frames and stops early when the level ends.
+#include "console.h"
+#include "game_folder.h"
+#include "server/server_host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Options {
+    std::string game = "sample";
+    std::string map = "demo";
+    std::string plugins = NW_PLUGIN_DIR;
+    int frames = 100;
+    float tick = 0.1f;
+    std::vector<std::string> exec;
+    bool quiet = false;
+};
+
+void usage() {
+    std::fputs("usage: devhost [--game <folder>] [--map <script>] [--frames <n>] [--tick <seconds>]\n"
+               "               [--plugins <folder>] [--exec \"<console line>\"]... [--quiet]\n",
+               stderr);
+}
+
+// Parses the command line; false (after a message) on a bad option.
+bool parse_options(int argc, char **argv, Options &options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        bool has_value = i + 1 < argc;
+        if (option == "--quiet") {
+            options.quiet = true;
+        } else if (!has_value) {
+            std::fprintf(stderr, "devhost: %s needs a value\n", option.c_str());
+            return false;
+        } else if (option == "--game") {
+            options.game = argv[++i];
+        } else if (option == "--map") {
+            options.map = argv[++i];
+        } else if (option == "--plugins") {
+            options.plugins = argv[++i];
+        } else if (option == "--exec") {
+            options.exec.emplace_back(argv[++i]);
+        } else if (option == "--frames") {
+            options.frames = std::atoi(argv[++i]);
+        } else if (option == "--tick") {
+            options.tick = static_cast<float>(std::atof(argv[++i]));
+        } else {
+            std::fprintf(stderr, "devhost: unknown option %s\n", option.c_str());
+            return false;
+        }
+    }
+    if (options.frames < 0 || !(options.tick > 0.0f)) {
+        std::fputs("devhost: --frames must be 0 or more and --tick above 0\n", stderr);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    Options options;
+    if (!parse_options(argc, argv, options)) {
+        usage();
+        return 2;
+    }
+    devhost::Console console;
+    console.set_echo(!options.quiet);
+    devhost::GameFolder game(options.game);
+    devhost::ServerHost server(console, game);
+    if (!server.load_plugin(std::filesystem::path(options.plugins) / "mapscript.so"))
+        return 1;
+    server.start_level(options.map);
+    for (const std::string &line : options.exec)
+        console.queue(line);
+    console.run_queue();
+    int frame = 0;
+    for (; frame < options.frames && server.level_state() == devhost::LevelState::running; ++frame)
+        server.run_frame(options.tick);
+    console.printf("devhost: %d server frames run, time %.2f\n", frame, server.globals().time);
+    return 0;
+}

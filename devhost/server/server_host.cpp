@@ -1,0 +1,173 @@
+// server_host.cpp - the dev host's game server and the host function table
+// it gives the scripting plug-in.
+#include "server/server_host.h"
+
+#include "os/module.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+namespace devhost {
+
+namespace {
+
+ServerHost *active_server = nullptr;
+
+// ---- host functions of the table; each serves active_server
+
+void host_con_printf(const char *fmt, ...) {
+    char text[8192];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    active_server->console().print(text);
+}
+
+void host_server_command(const char *line) {
+    if (line)
+        active_server->console().queue(line);
+}
+
+void *host_load_file(const char *path, int32_t *length) {
+    if (!path)
+        return nullptr;
+    return active_server->game().load_file(path, length);
+}
+
+void host_free_file(void *buffer) { GameFolder::free_file(buffer); }
+
+ms_string_handle host_alloc_string(const char *text) {
+    return active_server->strings().alloc(text ? text : "");
+}
+
+ms_cvar *host_cvar_get(const char *name) {
+    return name ? active_server->console().cvar_find(name) : nullptr;
+}
+
+void host_cvar_register(ms_cvar *cvar) { active_server->console().cvar_register(cvar); }
+
+void host_center_print_all(const char *text) {
+    active_server->console().printf("[center] %s\n", text ? text : "");
+}
+
+// Lists the plug-in's exports by the names the engine looks up.
+template <typename Fn>
+bool find_export(os::Module *module, const char *name, Fn &slot, Console &console) {
+    slot = reinterpret_cast<Fn>(os::module_symbol(module, name));
+    if (!slot)
+        console.printf("devhost: the scripting library lacks %s\n", name);
+    return slot != nullptr;
+}
+
+// Frame tick the engine's globals start from: the first frame sees time 1.0,
+// like a server that has just spawned its level.
+constexpr float level_start_time = 1.0f;
+
+} // namespace
+
+ServerHost *ServerHost::current() { return active_server; }
+
+ServerHost::ServerHost(Console &console, const GameFolder &game) : console_(console), game_(game) {
+    active_server = this;
+    globals_.string_base = strings_.base();
+    globals_.max_clients = 1;
+    globals_.max_entities = 1024;
+    fill_table();
+    register_commands();
+}
+
+ServerHost::~ServerHost() {
+    os::module_free(module_);
+    if (active_server == this)
+        active_server = nullptr;
+}
+
+void ServerHost::fill_table() {
+    table_.table_size = sizeof(ms_host_table);
+    table_.con_printf = host_con_printf;
+    table_.center_print_all = host_center_print_all;
+    table_.cvar_get = host_cvar_get;
+    table_.cvar_register = host_cvar_register;
+    table_.load_file = host_load_file;
+    table_.free_file = host_free_file;
+    table_.server_command = host_server_command;
+    table_.alloc_string = host_alloc_string;
+}
+
+void ServerHost::register_commands() {
+    console_.add_command("disconnect", [this](const auto &) {
+        if (level_ == LevelState::running)
+            console_.print("devhost: level ended\n");
+        level_ = LevelState::ended;
+    });
+    console_.add_command("map", [this](const auto &words) {
+        if (words.size() < 2)
+            console_.print("usage: map <script name>\n");
+        else
+            start_level(words[1]);
+    });
+    console_.add_command("call", [this](const auto &words) {
+        if (words.size() < 2 || !vm_.call_function)
+            console_.print("usage: call <script function>\n");
+        else
+            vm_.call_function(words[1].c_str());
+    });
+    console_.add_command("execute", [this](const auto &words) {
+        if (words.size() < 3 || !vm_.execute)
+            console_.print("usage: execute <entity index> <code>\n");
+        else
+            vm_.execute(std::atoi(words[1].c_str()), words[2].c_str());
+    });
+    console_.add_command("echo", [this](const auto &words) {
+        for (size_t i = 1; i < words.size(); ++i)
+            console_.printf("%s%s", i > 1 ? " " : "", words[i].c_str());
+        console_.print("\n");
+    });
+}
+
+bool ServerHost::load_plugin(const std::filesystem::path &library) {
+    module_ = os::module_load(library.c_str());
+    if (!module_) {
+        console_.printf("devhost: cannot load %s: %s\n", library.c_str(), os::module_error());
+        return false;
+    }
+    bool found = find_export(module_, "VM_GiveFuncPtrs", vm_.give_func_ptrs, console_) &&
+                 find_export(module_, "VM_LoadScript", vm_.load_script, console_) &&
+                 find_export(module_, "VM_CallFunction", vm_.call_function, console_) &&
+                 find_export(module_, "VM_Execute", vm_.execute, console_) &&
+                 find_export(module_, "VM_Think", vm_.think, console_);
+    if (!found)
+        return false;
+    if (!vm_.give_func_ptrs(&table_, &globals_)) {
+        console_.print("devhost: the scripting library refused the host table\n");
+        return false;
+    }
+    return true;
+}
+
+bool ServerHost::start_level(const std::string &map) {
+    if (!vm_.load_script)
+        return false;
+    map_ = map;
+    globals_.time = level_start_time;
+    globals_.mapname = strings_.alloc(map);
+    level_ = LevelState::running;
+    console_.printf("devhost: map %s\n", map.c_str());
+    if (!vm_.load_script(map.c_str())) {
+        console_.printf("devhost: no script for map %s\n", map.c_str());
+        return false;
+    }
+    return true;
+}
+
+void ServerHost::run_frame(float tick) {
+    globals_.frame_time = tick;
+    globals_.time += tick;
+    if (vm_.think)
+        vm_.think();
+    console_.run_queue();
+}
+
+} // namespace devhost

@@ -1,0 +1,80 @@
+// server_host.h - the dev host's game server: it loads the scripting plug-in
+// by file path, gives it the host function table and the globals record, and
+// runs server frames at a fixed tick.
+//
+// Call order: load_plugin(), then start_level() per level, then run_frame()
+// per frame. Console lines the plug-in queues run at the end of each frame;
+// "disconnect" ends the level.
+#pragma once
+
+#include "console.h"
+#include "game_folder.h"
+#include "mapscript.h"
+#include "server/string_pool.h"
+
+#include <filesystem>
+#include <string>
+
+namespace os {
+struct Module;
+}
+
+namespace devhost {
+
+// The plug-in's exports, looked up by name as the engine does.
+struct MapscriptExports {
+    decltype(&VM_GiveFuncPtrs) give_func_ptrs = nullptr;
+    decltype(&VM_LoadScript) load_script = nullptr;
+    decltype(&VM_CallFunction) call_function = nullptr;
+    decltype(&VM_Execute) execute = nullptr;
+    decltype(&VM_Think) think = nullptr;
+};
+
+enum class LevelState { none, running, ended };
+
+class ServerHost {
+public:
+    ServerHost(Console &console, const GameFolder &game);
+    ~ServerHost();
+    ServerHost(const ServerHost &) = delete;
+    ServerHost &operator=(const ServerHost &) = delete;
+
+    // Loads the plug-in and hands it the table; false with a console message
+    // when the library or one of its exports is missing.
+    bool load_plugin(const std::filesystem::path &library);
+
+    // Loads the level's script ("map <name>").
+    bool start_level(const std::string &map);
+
+    // Advances time by `tick` seconds, lets the VM think and runs the queue.
+    void run_frame(float tick);
+
+    LevelState level_state() const { return level_; }
+    ms_globals &globals() { return globals_; }
+    ms_host_table &table() { return table_; }
+    const MapscriptExports &vm() const { return vm_; }
+    Console &console() { return console_; }
+    const GameFolder &game() const { return game_; }
+    StringPool &strings() { return strings_; }
+    const std::string &map_name() const { return map_; }
+
+    // The server the host functions of the table serve (they are plain C
+    // functions and cannot carry a pointer of their own).
+    static ServerHost *current();
+
+private:
+    void fill_table();
+    void register_commands();
+
+    Console &console_;
+    const GameFolder &game_;
+    StringPool strings_;
+    ms_globals globals_{};
+    ms_host_table table_{};
+    os::Module *module_ = nullptr;
+    MapscriptExports vm_;
+    LevelState level_ = LevelState::none;
+    std::string map_;
+};
+
+} // namespace devhost

@@ -1,0 +1,13 @@
+// vm_call.h - calling script functions and the periodic timer.
+#pragma once
+
+// Calls the global script function `name` without arguments. An undefined
+// name is a non-fatal error; an error raised by the function is fatal.
+void call_script_function(const char *name);
+
+// The periodic timer's step of VM_Think.
+void vm_run_periodic();
+
+// Reset before a script is loaded: no periodic function, interval 1 s, and
+// every pending delayed firing and timer dropped unrun. Flags stay.
+void vm_reset_for_load();

@@ -1,0 +1,109 @@
+// vm_exports.cpp - the guarded exports the game server drives the VM with.
+#include "mapscript.h"
+
+#include "vm/vm_call.h"
+#include "vm/vm_error.h"
+#include "vm/vm_load.h"
+#include "vm/vm_state.h"
+#include "vm/vm_timers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
+namespace {
+
+// The guard of the four guarded exports: silent before a table was given
+// (nothing can be printed without it), then the export's own message while
+// the Lua state does not exist.
+bool vm_ready(const char *export_name) {
+    if (!vm.table_given)
+        return false;
+    if (!vm.created) {
+        vm.host.con_printf("%s: VM not initialized!\n", export_name);
+        return false;
+    }
+    return true;
+}
+
+const char *const execute_prefix_format = "this = entity(%d);\n";
+const char *const execute_suffix = "\nthis = nil;\n";
+
+// Composes the chunk VM_Execute runs into the execute buffer. A code text too
+// long for the buffer is cut so that the suffix still fits.
+void compose_execute_chunk(int32_t entity_index, const char *code) {
+    char *buffer = vm.execute_buffer;
+    std::memset(buffer, 0, vm_execute_size);
+    size_t used = 0;
+    size_t suffix_length = 0;
+    if (entity_index > 0) {
+        used = static_cast<size_t>(std::snprintf(buffer, vm_execute_size, execute_prefix_format, entity_index));
+        suffix_length = std::strlen(execute_suffix);
+    }
+    size_t room = vm_execute_size - 1 - used - suffix_length;
+    size_t code_length = std::min(std::strlen(code), room);
+    std::memcpy(buffer + used, code, code_length);
+    used += code_length;
+    if (entity_index > 0)
+        std::memcpy(buffer + used, execute_suffix, suffix_length);
+}
+
+} // namespace
+
+extern "C" {
+
+MAPSCRIPT_API int32_t VM_GiveFuncPtrs(const ms_host_table *table, ms_globals *globals) {
+    if (!table || table->table_size != static_cast<intptr_t>(sizeof(ms_host_table)))
+        return 0;
+    vm.table_given = true;
+    std::memcpy(&vm.host, table, sizeof vm.host);
+    vm.globals = globals;
+    return 1;
+}
+
+MAPSCRIPT_API int32_t VM_LoadScript(const char *name) {
+    if (!vm_ready("VM_LoadScript"))
+        return 0;
+    vm_reset_for_load();
+    return load_script(name) ? 1 : 0;
+}
+
+MAPSCRIPT_API int32_t VM_CallFunction(const char *name) {
+    if (!vm_ready("VM_CallFunction"))
+        return 0;
+    call_script_function(name);
+    return 1;
+}
+
+MAPSCRIPT_API int32_t VM_Execute(int32_t entity_index, const char *code) {
+    if (!vm_ready("VM_Execute"))
+        return 0;
+    compose_execute_chunk(entity_index, code ? code : "");
+    lua_State *L = vm.L;
+    lua_settop(L, 0);
+    int status = luaL_loadstring(L, vm.execute_buffer);
+    if (status == 0)
+        status = lua_pcall(L, 0, LUA_MULTRET, 0);
+    if (status != 0) {
+        vm_error(vm_severity::nonfatal, "failed to load code for execution (\"%s\")\n", vm.execute_buffer);
+        report_status(1, vm_severity::fatal);
+    }
+    lua_settop(L, 0);
+    return 1;
+}
+
+MAPSCRIPT_API int32_t VM_Think(void) {
+    if (!vm_ready("VM_Think"))
+        return 0;
+    delayed_fire_run_due();
+    timers_run_due();
+    vm_run_periodic();
+    return 1;
+}
+
+} // extern "C"

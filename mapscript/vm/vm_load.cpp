@@ -1,0 +1,117 @@
+// vm_load.cpp - the script loading pipeline: read, preprocess, compile, load
+// and run the main body; and the file hooks of the host Lua library.
+#include "vm/vm_load.h"
+
+#include "hostlua.h"
+#include "vm/vm_error.h"
+#include "vm/vm_state.h"
+
+#include <cstdio>
+#include <cstring>
+
+extern "C" {
+#include <lua.h>
+}
+
+namespace {
+
+const char *const script_folder_format = "scripts/%s";
+const char *const default_extension = ".lua";
+
+// The buffers one load obtains; each is released exactly once.
+struct load_buffers {
+    char *text = nullptr;          // from the host's load_file
+    char *preprocessed = nullptr;  // from lua_preprocessor
+    char *chunk = nullptr;         // from lua_compile
+
+    void release() {
+        if (text)
+            vm.host.free_file(text);
+        lua_free(preprocessed);
+        lua_free(chunk);
+        text = preprocessed = chunk = nullptr;
+    }
+};
+
+// True when ".lua" belongs after `path`: its last component has no '.'. The
+// first character is never examined.
+bool needs_default_extension(const char *path, size_t length) {
+    for (size_t i = length; i-- > 1;) {
+        char c = path[i];
+        if (c == '.')
+            return false;
+        if (c == '/' || c == '\\')
+            return true;
+    }
+    return true;
+}
+
+// "scripts/<name>" plus the default extension when needed. False, with the
+// buffer untouched past its end, when the path would not fit.
+bool build_script_path(char (&path)[vm_path_size], const char *name) {
+    int n = std::snprintf(path, sizeof path, script_folder_format, name);
+    if (n < 0 || n >= vm_path_size)
+        return false;
+    size_t length = static_cast<size_t>(n);
+    if (!needs_default_extension(path, length))
+        return true;
+    if (length + std::strlen(default_extension) >= sizeof path)
+        return false;
+    std::memcpy(path + length, default_extension, std::strlen(default_extension) + 1);
+    return true;
+}
+
+} // namespace
+
+bool load_script(const char *name) {
+    if (!name)
+        name = "";
+    char path[vm_path_size];
+    if (!build_script_path(path, name)) {
+        vm_error(vm_severity::nonfatal, "script name too long (%s)\n", name);
+        return false;
+    }
+    load_buffers buffers;
+    buffers.text = static_cast<char *>(vm.host.load_file(path, nullptr));
+    if (!buffers.text)
+        return false;
+
+    lua_State *L = vm.L;
+    lua_preprocessor_define(L, "SERVERDLL", "");
+    if (lua_preprocessor(L, buffers.text, &buffers.preprocessed) != 0 || !buffers.preprocessed) {
+        buffers.release();
+        vm_error(vm_severity::nonfatal, "cannot preprocess script \"%s\"\n", name);
+        return false;
+    }
+    size_t size = lua_compile(L, buffers.preprocessed, &buffers.chunk, 1);
+    if (size == 0) {
+        buffers.release();
+        vm_error(vm_severity::nonfatal, "cannot compile script \"%s\"\n", name);
+        return false;
+    }
+
+    // "@name": Lua then names the script by its name and line in messages.
+    // The name fitted the longer path above, so it fits here.
+    std::snprintf(path, sizeof path, "@%s", name);
+    int status = luaL_loadbinary(L, buffers.chunk, size, path);
+    if (status == 0)
+        status = lua_pcall(L, 0, 0, 0);
+    report_status(status != 0 ? 1 : 0, vm_severity::fatal);
+    buffers.release();
+    return true;
+}
+
+void *script_open_hook(const char *name, int32_t *length) {
+    if (!vm.host.load_file)
+        return nullptr;
+    char path[vm_path_size];
+    int n = std::snprintf(path, sizeof path, script_folder_format, name ? name : "");
+    if (n < 0 || n >= vm_path_size)
+        return nullptr;
+    return vm.host.load_file(path, length);
+}
+
+void script_close_hook(void *buffer) {
+    if (buffer && vm.host.free_file)
+        vm.host.free_file(buffer);
+}

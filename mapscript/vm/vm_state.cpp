@@ -1,0 +1,56 @@
+// vm_state.cpp - the module state, and creating and closing the Lua state.
+#include "vm/vm_state.h"
+
+#include "api/api_register.h"
+#include "hostlua.h"
+#include "vm/vm_load.h"
+
+extern "C" {
+#include <lua.h>
+#include <lualib.h>
+}
+
+vm_state vm;
+
+float vm_time() { return vm.globals ? vm.globals->time : 0.0f; }
+
+namespace {
+
+// Only these standard libraries: scripts get no io, os, debug or package.
+void vm_open_libraries(lua_State *L) {
+    luaopen_base(L);
+    luaopen_table(L);
+    luaopen_string(L);
+    luaopen_math(L);
+    lua_settop(L, 0); // the openers leave their tables on the stack
+}
+
+// Nothing here calls the host: the table is not known yet.
+bool vm_create() {
+    vm.L = luaL_newstate();
+    if (!vm.L)
+        return false;
+    lua_setfileiofn(script_open_hook, script_close_hook);
+    vm_open_libraries(vm.L);
+    if (!api_register(vm.L)) {
+        lua_close(vm.L);
+        vm.L = nullptr;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void vm_process_attach() {
+    if (!vm.created)
+        vm.created = vm_create();
+}
+
+void vm_process_detach() {
+    if (!vm.created)
+        return;
+    lua_close(vm.L);
+    vm.L = nullptr;
+    vm.created = false;
+}
