@@ -67,3 +67,15 @@ function(nw_fuzzer name)
     COMMAND ${name} -max_total_time=${NW_FUZZ_SECONDS} -timeout=10 ${work} ${F_CORPUS})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
 endfunction()
+
+# nw_abi_check(<name> <header> [<include dir>...]) registers a test that
+# compiles a public header for 32-bit x86, where its static_asserts pin every
+# boundary record to the byte layout the engine uses.
+function(nw_abi_check name header)
+  set(includes)
+  foreach(dir IN LISTS ARGN)
+    list(APPEND includes -I${dir})
+  endforeach()
+  add_test(NAME abi32.${name}
+    COMMAND ${CMAKE_CXX_COMPILER} -m32 -std=c++20 -fsyntax-only -Wall -Werror ${includes} -x c++ ${header})
+endfunction()
