@@ -5,9 +5,20 @@
 
 #include "mapscript.h"
 
+#include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
+
+// One fire_targets call as the host saw it.
+struct fired_target {
+    std::string target;
+    ms_entity *activator;
+    int32_t code;
+    float value;
+};
 
 struct fake_host {
     std::string console;               // everything con_printf printed
@@ -17,6 +28,17 @@ struct fake_host {
     int open_buffers = 0;              // load_file buffers not yet freed
     ms_globals globals{};
     ms_host_table table{};
+
+    // Entities: index i (0 is the world) has the handle entity(i), the
+    // address of a zeroed record; indexes in `gone` have no entity any more.
+    static constexpr int entity_count = 32;
+    static constexpr size_t entity_record_size = 1024; // covers every variable offset
+    std::unique_ptr<unsigned char[]> entity_memory;
+    std::set<int32_t> gone;
+    ms_entity *entity(int32_t index) const;
+
+    std::vector<fired_target> fired; // fire_targets calls, in order
+    std::function<void()> on_fire;   // runs inside each fire_targets call
 
     fake_host();
     ~fake_host();

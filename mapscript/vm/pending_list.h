@@ -15,6 +15,8 @@
 // run does to the list.
 #pragma once
 
+#include "vm/list_element.h"
+
 #include <cstdint>
 #include <iterator>
 #include <list>
@@ -34,12 +36,7 @@ public:
 
     // The record `number` places after the head (0 or below: the head);
     // null when the list ends first.
-    const Record *at(int32_t number) const {
-        auto it = records.begin();
-        for (int32_t i = 0; i < number && it != records.end(); ++i)
-            ++it;
-        return it == records.end() ? nullptr : &*it;
-    }
+    const Record *at(int32_t number) const { return list_element(records, number); }
 
     // Runs `run(record)` for every record with due time <= now(), head first.
     // now() is read per record, as the host's clock is read in place.

@@ -1,0 +1,146 @@
+// vm_save.cpp - the save and restore exports: counts, one element at a time,
+// and the drops that start a restore.
+#include "vm/vm_save.h"
+
+#include "vm/name_field.h"
+#include "vm/vm_state.h"
+
+#include <cstring>
+
+namespace {
+
+enum class element_kind : int32_t {
+    delayed_fire = VM_ELEMENT_DELAYED_FIRE,
+    timer = VM_ELEMENT_TIMER,
+    flag = VM_ELEMENT_FLAG,
+};
+
+// Copies a name with its terminator and nothing after it.
+template <size_t N>
+void write_name(char (&field)[N], const char *name) {
+    std::memcpy(field, name, strnlen(name, N - 1) + 1);
+}
+
+// The world's index: what an activator that no longer exists is saved as,
+// instead of handing a null handle to the host's entity_index.
+constexpr int32_t world_index = 0;
+
+int32_t activator_index(ms_entity *activator) {
+    return activator ? vm.host.entity_index(activator) : world_index;
+}
+
+} // namespace
+
+void save_delayed_fire(const vm_delayed_fire &record, vm_delayed_fire_element &element) {
+    write_name(element.target, record.target);
+    element.activator = activator_index(record.activator);
+    element.code = record.code;
+    element.value = record.value;
+    element.due = record.due;
+}
+
+void save_timer(const vm_timer &record, vm_timer_element &element) {
+    write_name(element.name, record.name);
+    element.due = record.due;
+}
+
+void save_flag(const game_flag &flag, vm_flag_element &element) {
+    write_name(element.name, flag.name);
+    element.value = flag.value;
+    element.expiration = flag.expiration;
+}
+
+vm_delayed_fire restored_delayed_fire(const vm_delayed_fire_element &element) {
+    vm_delayed_fire record{};
+    copy_name(record.target, element.target, sizeof element.target);
+    // Null when no entity has that index any more; firing it then uses the
+    // world (vm_timers.cpp).
+    record.activator = vm.host.entity_of_index(element.activator);
+    record.code = element.code;
+    record.value = element.value;
+    record.due = element.due;
+    return record;
+}
+
+vm_timer restored_timer(const vm_timer_element &element) {
+    vm_timer record{};
+    copy_name(record.name, element.name, sizeof element.name);
+    record.due = element.due;
+    return record;
+}
+
+game_flag restored_flag(const vm_flag_element &element) {
+    game_flag flag{};
+    copy_name(flag.name, element.name, sizeof element.name);
+    flag.value = element.value;
+    flag.expiration = element.expiration;
+    return flag;
+}
+
+extern "C" {
+
+MAPSCRIPT_API int32_t VM_Save_Begin(int32_t *delayed_fires, int32_t *timers, int32_t *flags) {
+    if (delayed_fires)
+        *delayed_fires = count_delayed();
+    if (timers)
+        *timers = count_timers();
+    if (flags)
+        *flags = flag_count();
+    return 1;
+}
+
+MAPSCRIPT_API int32_t VM_Save_Element(int32_t kind, int32_t number, void *record) {
+    if (!record)
+        return 0;
+    switch (static_cast<element_kind>(kind)) {
+    case element_kind::delayed_fire: {
+        const vm_delayed_fire *found = delayed_at(number);
+        if (found)
+            save_delayed_fire(*found, *static_cast<vm_delayed_fire_element *>(record));
+        return found ? 1 : 0;
+    }
+    case element_kind::timer: {
+        const vm_timer *found = timer_at(number);
+        if (found)
+            save_timer(*found, *static_cast<vm_timer_element *>(record));
+        return found ? 1 : 0;
+    }
+    case element_kind::flag: {
+        const game_flag *found = flag_at(number);
+        if (found)
+            save_flag(*found, *static_cast<vm_flag_element *>(record));
+        return found ? 1 : 0;
+    }
+    }
+    return 0;
+}
+
+MAPSCRIPT_API int32_t VM_Save_End(void) { return 1; }
+
+MAPSCRIPT_API int32_t VM_Restore_Begin(void) {
+    drop_delayed();
+    drop_timers();
+    flag_clear();
+    return 1;
+}
+
+MAPSCRIPT_API int32_t VM_Restore_Element(int32_t kind, const void *record) {
+    if (!record)
+        return 0;
+    switch (static_cast<element_kind>(kind)) {
+    case element_kind::delayed_fire:
+        restore_delayed(restored_delayed_fire(*static_cast<const vm_delayed_fire_element *>(record)));
+        return 1;
+    case element_kind::timer:
+        restore_timer(restored_timer(*static_cast<const vm_timer_element *>(record)));
+        return 1;
+    case element_kind::flag:
+        flag_restore(restored_flag(*static_cast<const vm_flag_element *>(record)));
+        return 1;
+    }
+    return 0;
+}
+
+MAPSCRIPT_API int32_t VM_Restore_End(void) { return 1; }
+
+} // extern "C"
