@@ -46,6 +46,11 @@ void host_free_file(void *buffer) {
 }
 
 int32_t host_entity_index(ms_entity *entity) {
+    // The slot takes an entity, never null: a null here is the VM's fault.
+    if (!entity) {
+        ADD_FAILURE() << "entity_index was handed a null entity";
+        return 0;
+    }
     const fake_host &host = *fake_host::current;
     auto offset = reinterpret_cast<unsigned char *>(entity) - host.entity_memory.get();
     return static_cast<int32_t>(offset / static_cast<std::ptrdiff_t>(fake_host::entity_record_size));

@@ -1,0 +1,265 @@
+// timers_tests.cpp - one-shot timers, delayed target firings and the periodic
+// timer: the walk's order, re-entrant changes during a walk, name cuts, the
+// smallest delay and SetTimer's fallbacks.
+#include "fake_host.h"
+#include "gameflags/flag_store.h"
+#include "script_api_stand_ins.h"
+#include "vm/vm_state.h"
+#include "vm/vm_timers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+extern "C" {
+#include <lua.h>
+}
+
+namespace {
+
+// Every script function used as a timer appends its name to `log`.
+const char *const logging_script = "log = ''\n"
+                                   "function note(s) log = log .. s end\n"
+                                   "function A() note('A') end\n"
+                                   "function B() note('B') end\n"
+                                   "function C() note('C') end\n";
+
+class Timers : public VmTest {
+protected:
+    void SetUp() override {
+        VmTest::SetUp();
+        stand_in::register_missing();
+    }
+
+    void load_logging(const std::string &extra = "") { ASSERT_EQ(load(logging_script + extra), 1); }
+
+    std::string log() {
+        lua_getglobal(vm.L, "log");
+        std::string text = lua_isstring(vm.L, -1) ? lua_tostring(vm.L, -1) : "(no log)";
+        lua_pop(vm.L, 1);
+        return text;
+    }
+
+    void think_at(float time) {
+        host.globals.time = time;
+        ASSERT_EQ(VM_Think(), 1);
+    }
+};
+
+TEST_F(Timers, DueTimersRunNewestFirstExactlyOnce) {
+    load_logging();
+    add_timer("A", 1.0f);
+    add_timer("B", 1.0f);
+    add_timer("C", 2.0f);
+    think_at(0.5f);
+    EXPECT_EQ(log(), "");
+    think_at(1.0f); // due exactly now is due
+    EXPECT_EQ(log(), "BA");
+    EXPECT_EQ(count_timers(), 1);
+    think_at(1.0f);
+    EXPECT_EQ(log(), "BA") << "a timer ran twice";
+    think_at(2.0f);
+    EXPECT_EQ(log(), "BAC");
+    EXPECT_EQ(count_timers(), 0);
+    EXPECT_EQ(host.console, "");
+}
+
+TEST_F(Timers, TimersAddedDuringTheWalkWaitForTheNextThinkEvenWhenDue) {
+    // At this host time a 1 ms delay rounds to nothing in float: B is due the
+    // moment A schedules it, and must still wait.
+    const float late = 100000.0f;
+    load_logging("function A() note('A') CallFunction('B', 0.001) end\n");
+    host.globals.time = late - 0.5f;
+    ASSERT_EQ(VM_Execute(0, "CallFunction('A', 0.5)"), 1);
+    think_at(late);
+    EXPECT_EQ(log(), "A");
+    ASSERT_EQ(count_timers(), 1);
+    EXPECT_LE(timer_at(0)->due, late) << "the test needs B to be due already";
+    think_at(late);
+    EXPECT_EQ(log(), "AB");
+    EXPECT_EQ(host.console, "");
+}
+
+TEST_F(Timers, ATimerThatReschedulesItselfRunsAgainLater) {
+    ASSERT_EQ(load("n = 0\nfunction tick() n = n + 1 CallFunction('tick', 0.5) end\n"), 1);
+    ASSERT_EQ(VM_Execute(0, "CallFunction('tick', 0.5)"), 1);
+    for (float time : {0.5f, 0.5f, 0.75f})
+        think_at(time);
+    ASSERT_EQ(VM_Execute(0, "assert(n == 1, n)"), 1);
+    think_at(1.0f);
+    ASSERT_EQ(VM_Execute(0, "assert(n == 2, n)"), 1);
+    EXPECT_EQ(count_timers(), 1);
+    EXPECT_EQ(host.console, "");
+}
+
+TEST_F(Timers, AFailingTimerIsRemovedAndTheOthersStillRun) {
+    load_logging("function boom() error('boom', 0) end\n");
+    add_timer("A", 1.0f);
+    add_timer("boom", 1.0f);
+    add_timer("missing", 1.0f);
+    think_at(1.0f);
+    EXPECT_EQ(log(), "A");
+    EXPECT_EQ(host.console, "*** VM ERROR: attempt to call an undefined function (missing)\n\n"
+                            "*** VM ERROR: boom\n");
+    EXPECT_EQ(host.commands, std::vector<std::string>{"disconnect\n"});
+    EXPECT_EQ(count_timers(), 0);
+}
+
+TEST_F(Timers, CallFunctionBelowTheSmallestDelayCallsAtOnce) {
+    struct Case {
+        const char *delay;
+        const char *console; // "" when a timer is made instead
+    } cases[] = {
+        {"0.00005", "pf_CallFunction: got a delay too low (0.000050), isn't it better to perform a direct call?\n"},
+        {"-2", "pf_CallFunction: got a delay too low (-2.000000), isn't it better to perform a direct call?\n"},
+        {"0.0001", ""},
+    };
+    for (const Case &c : cases) {
+        load_logging();
+        clear();
+        std::string code = std::string("CallFunction('A', ") + c.delay + ")";
+        ASSERT_EQ(VM_Execute(0, code.c_str()), 1);
+        bool direct = c.console[0] != '\0';
+        EXPECT_EQ(host.console, c.console) << c.delay;
+        EXPECT_EQ(log(), direct ? "A" : "") << c.delay;
+        EXPECT_EQ(count_timers(), direct ? 0 : 1) << c.delay;
+    }
+}
+
+TEST_F(Timers, NamesAreCutToTheirFields) {
+    std::string long_name(200, 'f');
+    add_timer(long_name.c_str(), 1.0f);
+    EXPECT_EQ(std::string(timer_at(0)->name), long_name.substr(0, 127));
+    add_delayed_fire(long_name.c_str(), host.entity(1), 0, 0.0f, 1.0f);
+    EXPECT_EQ(std::string(delayed_at(0)->target), long_name.substr(0, 63));
+}
+
+TEST_F(Timers, NullNamesAreEmptyNames) {
+    load_logging();
+    add_timer(nullptr, 1.0f);
+    add_delayed_fire(nullptr, host.entity(1), 0, 0.0f, 1.0f);
+    think_at(1.0f);
+    EXPECT_EQ(host.console, "*** VM ERROR: attempt to call an undefined function ()\n\n");
+    ASSERT_EQ(host.fired.size(), 1u);
+    EXPECT_EQ(host.fired[0].target, "");
+}
+
+TEST_F(Timers, LoadingAScriptDropsPendingWorkButKeepsFlags) {
+    add_timer("A", 1.0f);
+    add_delayed_fire("door", host.entity(1), 0, 0.0f, 1.0f);
+    flag_set("kept", 4, 0);
+    load_logging();
+    EXPECT_EQ(count_timers(), 0);
+    EXPECT_EQ(count_delayed(), 0);
+    EXPECT_EQ(flag_value("kept"), 4);
+    think_at(5.0f);
+    EXPECT_EQ(log(), "");
+    EXPECT_TRUE(host.fired.empty());
+}
+
+// ---- delayed firings -------------------------------------------------------
+
+using DelayedFire = Timers;
+
+TEST_F(DelayedFire, DueFiringsReachTheHostNewestFirstWithTheirArguments) {
+    add_delayed_fire("old", host.entity(2), 7, 2.5f, 1.0f);
+    add_delayed_fire("new", host.entity(3), -1, 0.0f, 1.0f);
+    add_delayed_fire("later", host.entity(4), 0, 0.0f, 3.0f);
+    add_delayed_fire("nobody", nullptr, 0, 0.0f, 1.0f);
+    EXPECT_EQ(count_delayed(), 3) << "a null activator schedules nothing";
+    think_at(1.0f);
+    ASSERT_EQ(host.fired.size(), 2u);
+    EXPECT_EQ(host.fired[0].target, "new");
+    EXPECT_EQ(host.fired[0].activator, host.entity(3));
+    EXPECT_EQ(host.fired[0].code, -1);
+    EXPECT_EQ(host.fired[1].target, "old");
+    EXPECT_EQ(host.fired[1].code, 7);
+    EXPECT_EQ(host.fired[1].value, 2.5f);
+    EXPECT_EQ(count_delayed(), 1);
+}
+
+TEST_F(DelayedFire, FiringsAddedFromInsideFireTargetsWaitForTheNextThink) {
+    add_delayed_fire("first", host.entity(1), 0, 0.0f, 0.0f);
+    host.on_fire = [this] {
+        if (host.fired.size() == 1)
+            add_delayed_fire("second", host.entity(1), 0, 0.0f, 0.0f); // due at once
+    };
+    think_at(1.0f);
+    ASSERT_EQ(host.fired.size(), 1u);
+    think_at(1.0f);
+    ASSERT_EQ(host.fired.size(), 2u);
+    EXPECT_EQ(host.fired[1].target, "second");
+}
+
+TEST_F(DelayedFire, HostReEnteringTheVmDuringAFiringNeverRunsOrFreesTwice) {
+    struct Case {
+        const char *what;
+        void (*reenter)();
+        size_t fired;   // fire_targets calls in the first think
+        int32_t left;   // firings pending afterwards
+    } cases[] = {
+        {"nested think", [] { VM_Think(); }, 3, 0},
+        {"restore begun", [] { VM_Restore_Begin(); }, 1, 0},
+        {"script loaded", [] { VM_LoadScript("test"); }, 1, 0},
+    };
+    for (const Case &c : cases) {
+        load_logging();
+        host.fired.clear();
+        for (const char *target : {"a", "b", "c"})
+            add_delayed_fire(target, host.entity(1), 0, 0.0f, 0.0f);
+        host.on_fire = c.reenter;
+        think_at(1.0f);
+        host.on_fire = nullptr;
+        EXPECT_EQ(host.fired.size(), c.fired) << c.what;
+        EXPECT_EQ(count_delayed(), c.left) << c.what;
+    }
+}
+
+TEST_F(DelayedFire, AVanishedActivatorFiresAsTheWorldAndSavesAsIndexZero) {
+    host.gone.insert(5);
+    vm_delayed_fire_element saved{};
+    std::strcpy(saved.target, "gate");
+    saved.activator = 5;
+    saved.due = 1.0f;
+    ASSERT_EQ(VM_Restore_Element(VM_ELEMENT_DELAYED_FIRE, &saved), 1);
+    vm_delayed_fire_element again{};
+    ASSERT_EQ(VM_Save_Element(VM_ELEMENT_DELAYED_FIRE, 0, &again), 1);
+    EXPECT_EQ(again.activator, 0);
+    think_at(1.0f);
+    ASSERT_EQ(host.fired.size(), 1u);
+    EXPECT_EQ(host.fired[0].activator, host.entity(0));
+}
+
+// ---- periodic timer ----------------------------------------------------------
+
+using PeriodicTimer = Timers;
+
+TEST_F(PeriodicTimer, SetTimerFallsBackToTimerForNilAndUndefinedNames) {
+    std::string long_name(300, 't');
+    struct Case {
+        std::string call;
+        std::string name;
+        std::string console;
+    } cases[] = {
+        {"SetTimer(nil, 2)", "Timer", ""},
+        {"SetTimer('undefined', 3)", "Timer",
+         "*** VM ERROR: attempt to set undefined function as timer (undefined)\n\n"},
+        {"SetTimer('A', 4)", "A", ""},
+        {"_G[string.rep('t', 300)] = A SetTimer(string.rep('t', 300), 5)", long_name.substr(0, 255), ""},
+    };
+    float interval = 2.0f;
+    for (const Case &c : cases) {
+        load_logging();
+        vm.periodic_last = 42.0f;
+        clear();
+        ASSERT_EQ(VM_Execute(0, c.call.c_str()), 1);
+        EXPECT_EQ(std::string(vm.periodic_name), c.name) << c.call;
+        EXPECT_EQ(vm.periodic_interval, interval++) << c.call;
+        EXPECT_EQ(vm.periodic_last, 42.0f) << "SetTimer leaves the last fire time";
+        EXPECT_EQ(host.console, c.console) << c.call;
+        EXPECT_TRUE(host.commands.empty()) << c.call;
+    }
+}
+
+} // namespace
