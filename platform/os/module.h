@@ -18,6 +18,17 @@ void *module_symbol(Module *module, const char *name);
 // Unloads the module; null is accepted and ignored.
 void module_free(Module *module);
 
+// Loads the library at `path` like module_load(), then calls its entry point
+// (os/module_entry.h) with process attach. When the entry refuses, the entry
+// is called with process detach, the library is unloaded and null returned
+// with module_error() saying so. A library without an entry point is simply
+// loaded. Pair every success with module_free_attached(), not module_free().
+Module *module_load_attached(const char *path);
+
+// Calls the entry point with process detach, then unloads the module; null is
+// accepted and ignored.
+void module_free_attached(Module *module);
+
 // Text of the last failure on this thread ("" when there was none).
 const char *module_error();
 

@@ -1,0 +1,17 @@
+// elf_dynamic_symbols.h - what a built shared library exports, read from its
+// ELF dynamic symbol table the way the dynamic linker sees it.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+
+struct ElfExports {
+    std::set<std::string> functions; // defined global or weak STT_FUNC symbols
+    std::set<std::string> others;    // any other defined global or weak symbol
+    std::string soname;              // DT_SONAME, empty when absent
+};
+
+// Reads the 64-bit little-endian ELF file at `path`; nullopt when it is not
+// one or its dynamic tables do not lie within the file.
+std::optional<ElfExports> read_elf_exports(const std::string &path);

@@ -1,0 +1,17 @@
+// export_list.h - exports.list as the tests read it, independently of the
+// build's generator, so that a generator fault cannot hide itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ExportLine {
+    std::string name;
+    std::string role; // entry, nothing, forward or override
+};
+
+// The lines of the source tree's exports.list, in file order.
+std::vector<ExportLine> read_export_list();
+
+// The names whose role is one of `roles` ("forward", "override" ...).
+std::vector<std::string> export_names(const std::vector<std::string> &roles);
