@@ -1,0 +1,61 @@
+// app.h - the toolkit's application object: cursor, scheme, textures, input.
+//
+// One instance per process (getInstance). The host tells it the root of the
+// panel tree (setRootPanel) and feeds it the mouse:
+//   dispatchCursorMoved(x, y)   screen pixels; the panel under the cursor gets
+//                               internalCursorExited / internalCursorEntered
+//                               when it changes, then internalCursorMoved;
+//   dispatchMousePressed(code), dispatchMouseReleased(code)
+//                               go to the panel under the cursor.
+// Hidden panels and their subtrees are never under the cursor.
+//
+// The cursor on screen is the override when one is set (setCursorOveride,
+// spelled as the toolkit always has), otherwise the scheme's pointer.
+#pragma once
+
+#include "vgui/mouse_code.h"
+#include "vgui/scheme.h"
+#include "vgui/texture_table.h"
+#include "vgui/vgui_api.h"
+
+namespace vgui {
+
+class Cursor;
+class Panel;
+
+class VGUI_API App {
+public:
+    static App *getInstance();
+
+    Scheme *getScheme() { return &scheme_; }
+    TextureTable &getTextures() { return textures_; }
+
+    void getCursorPos(int &x, int &y) const;
+    // Moves the cursor without telling any panel (the host re-centring it).
+    void setCursorPos(int x, int y);
+    void setCursorOveride(Cursor *cursor);
+    Cursor *getCursorOveride() const { return override_; }
+    Cursor *getCursor();
+
+    void setRootPanel(Panel *root);
+    Panel *getRootPanel() const { return root_; }
+    Panel *getMouseOverPanel() const { return mouse_over_; }
+    void dispatchCursorMoved(int x, int y);
+    void dispatchMousePressed(MouseCode code);
+    void dispatchMouseReleased(MouseCode code);
+
+    // Called by a panel's destructor so that no stale pointer is kept.
+    void panelDestroyed(Panel *panel);
+
+private:
+    App() = default;
+
+    Scheme scheme_;
+    TextureTable textures_;
+    Cursor *override_ = nullptr;
+    Panel *root_ = nullptr;
+    Panel *mouse_over_ = nullptr;
+    int cursor_x_ = 0, cursor_y_ = 0;
+};
+
+} // namespace vgui

@@ -1,0 +1,15 @@
+// png_writer.h - writing a frame to a PNG file.
+#pragma once
+
+#include "vgui/rgba_image.h"
+#include "vgui/vgui_api.h"
+
+#include <string>
+
+namespace vgui {
+
+// Writes the image as an 8-bit RGBA PNG. On failure returns false and, when
+// `error` is given, says why; a partly written file is removed.
+VGUI_API bool write_png(const RgbaImage &image, const std::string &path, std::string *error = nullptr);
+
+} // namespace vgui

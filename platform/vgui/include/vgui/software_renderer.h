@@ -1,0 +1,45 @@
+// software_renderer.h - a surface that draws into an RGBA frame in memory.
+//
+// Colours blend over the frame by their opacity (255 - the toolkit alpha):
+// alpha 0 replaces the pixel, 255 leaves it unchanged, values between mix.
+// The frame itself stays opaque. The host may draw into frame() directly
+// (its own view of the game) and writes it out with write_png (png_writer.h).
+#pragma once
+
+#include "vgui/rgba_image.h"
+#include "vgui/surface.h"
+#include "vgui/vgui_api.h"
+
+namespace vgui {
+
+class Cursor;
+
+class VGUI_API SoftwareRenderer : public Surface {
+public:
+    SoftwareRenderer(int width, int height);
+
+    // Fills the whole frame with the colour, opaque, and resets the clip to it.
+    void clear(Color color);
+    RgbaImage &frame() { return frame_; }
+    const RgbaImage &frame() const { return frame_; }
+    // Draws the cursor shape with its tip at (x, y); an invisible cursor
+    // draws nothing.
+    void drawCursor(const Cursor &cursor, int x, int y);
+
+    void beginPanel(const Panel *panel, int origin_x, int origin_y, Rect clip) override;
+    void fillRect(Rect rect, Color color) override;
+    void outlineRect(Rect rect, Color color) override;
+    void drawText(const Font &font, int x, int y, std::string_view text, Color color) override;
+    void drawTexturedRect(Rect rect, int texture_id, const RgbaImage *pixels, Color color) override;
+
+private:
+    // Blends one pixel given in screen coordinates, if inside the clip.
+    void blend(int x, int y, int r, int g, int b, int opacity);
+    void blitModulated(const RgbaImage &image, int x, int y, Color color);
+
+    RgbaImage frame_;
+    int origin_x_ = 0, origin_y_ = 0;
+    Rect clip_;
+};
+
+} // namespace vgui

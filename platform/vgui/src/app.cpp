@@ -1,0 +1,67 @@
+// app.cpp - the application object and mouse dispatch.
+#include "vgui/app.h"
+
+#include "vgui/panel.h"
+
+namespace vgui {
+
+App *App::getInstance() {
+    // Never destroyed: panels that outlive static destruction may still ask.
+    static App *instance = new App();
+    return instance;
+}
+
+void App::getCursorPos(int &x, int &y) const {
+    x = cursor_x_;
+    y = cursor_y_;
+}
+
+void App::setCursorPos(int x, int y) {
+    cursor_x_ = x;
+    cursor_y_ = y;
+}
+
+void App::setCursorOveride(Cursor *cursor) { override_ = cursor; }
+
+Cursor *App::getCursor() {
+    return override_ ? override_ : scheme_.getCursor(Scheme::SchemeCursor::arrow);
+}
+
+void App::setRootPanel(Panel *root) {
+    root_ = root;
+    mouse_over_ = nullptr;
+}
+
+void App::dispatchCursorMoved(int x, int y) {
+    setCursorPos(x, y);
+    Panel *under = root_ ? root_->findPanelAt(x, y) : nullptr;
+    if (under != mouse_over_) {
+        Panel *left = mouse_over_;
+        mouse_over_ = under;
+        if (left)
+            left->internalCursorExited();
+        if (under)
+            under->internalCursorEntered();
+    }
+    if (under)
+        under->internalCursorMoved(x, y);
+}
+
+void App::dispatchMousePressed(MouseCode code) {
+    if (Panel *under = root_ ? root_->findPanelAt(cursor_x_, cursor_y_) : nullptr)
+        under->internalMousePressed(code);
+}
+
+void App::dispatchMouseReleased(MouseCode code) {
+    if (Panel *under = root_ ? root_->findPanelAt(cursor_x_, cursor_y_) : nullptr)
+        under->internalMouseReleased(code);
+}
+
+void App::panelDestroyed(Panel *panel) {
+    if (root_ == panel)
+        root_ = nullptr;
+    if (mouse_over_ == panel)
+        mouse_over_ = nullptr;
+}
+
+} // namespace vgui

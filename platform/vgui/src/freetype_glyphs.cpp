@@ -1,0 +1,100 @@
+// freetype_glyphs.cpp - FreeType rasterisation of a whole code page at once.
+//
+// All glyphs are rendered when the font is made, so the font needs no
+// FreeType state afterwards and drawing never fails.
+#include "freetype_glyphs.h"
+
+#include "codepage_1251.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <memory>
+#include <type_traits>
+
+namespace vgui {
+
+namespace {
+
+constexpr int subpixels = 64; // FreeType's 26.6 fixed point
+// Heights outside this range are treated as its ends: a UI font smaller than
+// a pixel row or taller than a screen is a caller's mistake.
+constexpr int min_tall = 1;
+constexpr int max_tall = 1024;
+
+struct LibraryFree {
+    void operator()(FT_Library lib) const { FT_Done_FreeType(lib); }
+};
+struct FaceFree {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+using LibraryPtr = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryFree>;
+using FacePtr = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceFree>;
+
+int round_26_6(FT_Pos value) { return static_cast<int>((value + subpixels / 2) / subpixels); }
+
+void copy_coverage(const FT_Bitmap &bitmap, int top, Glyph &glyph) {
+    for (unsigned row = 0; row < bitmap.rows; ++row) {
+        int y = top + static_cast<int>(row);
+        if (y < 0 || y >= glyph.image.height)
+            continue;
+        const unsigned char *src = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+        for (unsigned col = 0; col < bitmap.width; ++col) {
+            uint8_t *px = glyph.image.at(static_cast<int>(col), y);
+            px[0] = px[1] = px[2] = 255;
+            px[3] = src[col];
+        }
+    }
+}
+
+Glyph render_glyph(FT_Face face, uint32_t code_point, int tall, int ascent) {
+    Glyph glyph;
+    if (code_point == 0 || FT_Load_Char(face, code_point, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
+        return glyph;
+    FT_GlyphSlot slot = face->glyph;
+    glyph.advance = round_26_6(slot->advance.x);
+    glyph.offset_x = slot->bitmap_left;
+    if (slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || slot->bitmap.width == 0)
+        return glyph;
+    glyph.image = RgbaImage(static_cast<int>(slot->bitmap.width), tall);
+    copy_coverage(slot->bitmap, ascent - slot->bitmap_top, glyph);
+    return glyph;
+}
+
+} // namespace
+
+std::unique_ptr<GlyphSet> render_font_file(const std::string &path, int tall) {
+    tall = std::clamp(tall, min_tall, max_tall);
+    FT_Library raw_library = nullptr;
+    if (path.empty() || FT_Init_FreeType(&raw_library) != 0)
+        return nullptr;
+    LibraryPtr library(raw_library);
+    FT_Face raw_face = nullptr;
+    if (FT_New_Face(library.get(), path.c_str(), 0, &raw_face) != 0)
+        return nullptr;
+    FacePtr face(raw_face);
+    // REAL_DIM: the requested height is ascender minus descender, the cell
+    // height in which the toolkit lays lines out.
+    FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, static_cast<FT_Long>(tall) * subpixels, 0, 0};
+    if (FT_Request_Size(face.get(), &request) != 0)
+        return nullptr;
+    int ascent = round_26_6(face->size->metrics.ascender);
+    auto set = std::make_unique<GlyphSet>();
+    set->tall = tall;
+    for (int c = 0; c < 256; ++c)
+        set->glyphs[static_cast<size_t>(c)] =
+            render_glyph(face.get(), cp1251_to_unicode(static_cast<unsigned char>(c)), tall, ascent);
+    return set;
+}
+
+std::unique_ptr<GlyphSet> blank_glyphs(int tall) {
+    auto set = std::make_unique<GlyphSet>();
+    set->tall = std::clamp(tall, min_tall, max_tall);
+    for (int c = 0; c < 256; ++c)
+        if (cp1251_to_unicode(static_cast<unsigned char>(c)) != 0)
+            set->glyphs[static_cast<size_t>(c)].advance = set->tall / 2;
+    return set;
+}
+
+} // namespace vgui

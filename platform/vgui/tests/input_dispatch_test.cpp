@@ -1,0 +1,114 @@
+// Mouse input: the panel under the cursor, the cursor callbacks and the
+// cursor shown.
+#include "vgui/app.h"
+#include "vgui/panel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using vgui::App;
+using vgui::MouseCode;
+using vgui::Panel;
+
+// Writes every callback it gets into a shared log.
+struct Probe : Panel {
+    Probe(std::string name, std::vector<std::string> &log, int x, int y, int w, int h)
+        : Panel(x, y, w, h), name_(std::move(name)), log_(log) {}
+    void internalCursorEntered() override { log_.push_back(name_ + " entered"); }
+    void internalCursorExited() override { log_.push_back(name_ + " exited"); }
+    void internalCursorMoved(int x, int y) override {
+        log_.push_back(name_ + " moved " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void internalMousePressed(MouseCode code) override {
+        log_.push_back(name_ + " pressed " + std::to_string(static_cast<int>(code)));
+    }
+    void internalMouseReleased(MouseCode code) override {
+        log_.push_back(name_ + " released " + std::to_string(static_cast<int>(code)));
+    }
+    std::string name_;
+    std::vector<std::string> &log_;
+};
+
+class InputDispatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        front.setParent(&root);
+        back.setParent(&root);
+        back.setParent(nullptr); // re-append so that `back` is painted after `front`
+        back.setParent(&root);
+        inner.setParent(&front);
+        App::getInstance()->setRootPanel(&root);
+    }
+    void TearDown() override { App::getInstance()->setRootPanel(nullptr); }
+
+    std::vector<std::string> log;
+    Probe root{"root", log, 0, 0, 100, 100};
+    Probe front{"front", log, 10, 10, 40, 40};
+    Probe back{"back", log, 30, 30, 40, 40}; // overlaps front; later child, so on top
+    Probe inner{"inner", log, 0, 0, 60, 5};  // sticks out of front
+};
+
+TEST_F(InputDispatch, LaterChildIsOnTopAndDeepestPanelWins) {
+    EXPECT_EQ(root.findPanelAt(35, 35), &back);
+    EXPECT_EQ(root.findPanelAt(12, 12), &inner);
+    EXPECT_EQ(root.findPanelAt(15, 20), &front);
+    EXPECT_EQ(root.findPanelAt(200, 5), nullptr);
+}
+
+TEST_F(InputDispatch, PartOutsideTheParentAndHiddenPanelsAreNotHit) {
+    EXPECT_EQ(root.findPanelAt(60, 12), &root); // inner beyond front's edge
+    back.setVisible(false);
+    EXPECT_EQ(root.findPanelAt(35, 35), &front);
+    front.setVisible(false);
+    EXPECT_EQ(root.findPanelAt(12, 12), &root);
+}
+
+TEST_F(InputDispatch, CursorCallbacksFollowThePanelUnderTheCursor) {
+    App *app = App::getInstance();
+    app->dispatchCursorMoved(15, 20);
+    app->dispatchCursorMoved(16, 20);
+    app->dispatchCursorMoved(35, 35);
+    app->dispatchMousePressed(MouseCode::left);
+    app->dispatchMouseReleased(MouseCode::right);
+    std::vector<std::string> expected{
+        "front entered", "front moved 15,20", "front moved 16,20", "front exited",
+        "back entered",  "back moved 35,35",  "back pressed 0",    "back released 1"};
+    EXPECT_EQ(log, expected);
+    int x, y;
+    app->getCursorPos(x, y);
+    EXPECT_EQ(x, 35);
+    EXPECT_EQ(y, 35);
+}
+
+TEST_F(InputDispatch, DestroyedPanelUnderTheCursorIsForgotten) {
+    App *app = App::getInstance();
+    {
+        Probe temporary("temporary", log, 80, 80, 10, 10);
+        temporary.setParent(&root);
+        app->dispatchCursorMoved(85, 85);
+        EXPECT_EQ(app->getMouseOverPanel(), &temporary);
+    }
+    EXPECT_EQ(app->getMouseOverPanel(), nullptr);
+    app->dispatchCursorMoved(5, 5); // must not call the destroyed panel
+    EXPECT_EQ(log.back(), "root moved 5,5");
+}
+
+TEST(Cursor, SchemeCursorsAndOverride) {
+    App *app = App::getInstance();
+    vgui::Scheme *scheme = app->getScheme();
+    using SC = vgui::Scheme::SchemeCursor;
+    ASSERT_NE(scheme->getCursor(SC::none), nullptr);
+    EXPECT_FALSE(scheme->getCursor(SC::none)->isVisible());
+    EXPECT_TRUE(scheme->getCursor(SC::arrow)->isVisible());
+    EXPECT_EQ(scheme->getCursor(static_cast<SC>(7)), nullptr);
+    app->setCursorOveride(scheme->getCursor(SC::none));
+    EXPECT_FALSE(app->getCursor()->isVisible());
+    app->setCursorOveride(nullptr);
+    EXPECT_TRUE(app->getCursor()->isVisible()); // no override: the pointer
+}
+
+} // namespace
