@@ -2,6 +2,8 @@
 // it gives the scripting plug-in.
 #include "server/server_host.h"
 
+#include "server/save_game.h"
+
 #include "os/module.h"
 
 #include <cstdarg>
@@ -97,6 +99,7 @@ void ServerHost::fill_table() {
 }
 
 void ServerHost::register_commands() {
+    register_save_commands(*this);
     console_.add_command("disconnect", [this](const auto &) {
         if (level_ == LevelState::running)
             console_.print("devhost: level ended\n");

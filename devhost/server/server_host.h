@@ -53,6 +53,7 @@ public:
     ms_globals &globals() { return globals_; }
     ms_host_table &table() { return table_; }
     const MapscriptExports &vm() const { return vm_; }
+    os::Module *module() const { return module_; } // the plug-in, for exports looked up elsewhere
     Console &console() { return console_; }
     const GameFolder &game() const { return game_; }
     StringPool &strings() { return strings_; }

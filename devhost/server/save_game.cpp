@@ -1,0 +1,229 @@
+// save_game.cpp - the "save" and "load" console commands of the dev host.
+#include "server/save_game.h"
+
+#include "server/save_file.h"
+#include "server/server_host.h"
+
+#include "os/module.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace devhost {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Longest save name: a file name, not a path.
+constexpr size_t max_save_name = 64;
+// Larger files are refused unread: a level's state is a few kilobytes.
+constexpr std::uintmax_t max_save_size = 64u << 20;
+
+// The scripting library's save and restore exports, looked up by name.
+struct SaveExports {
+    decltype(&VM_Save_Begin) save_begin = nullptr;
+    decltype(&VM_Save_Element) save_element = nullptr;
+    decltype(&VM_Save_End) save_end = nullptr;
+    decltype(&VM_Restore_Begin) restore_begin = nullptr;
+    decltype(&VM_Restore_Element) restore_element = nullptr;
+    decltype(&VM_Restore_End) restore_end = nullptr;
+};
+
+template <typename Fn>
+bool find(os::Module *module, const char *name, Fn &slot) {
+    slot = module ? reinterpret_cast<Fn>(os::module_symbol(module, name)) : nullptr;
+    return slot != nullptr;
+}
+
+bool find_save_exports(ServerHost &server, SaveExports &vm) {
+    os::Module *m = server.module();
+    bool found = find(m, "VM_Save_Begin", vm.save_begin) && find(m, "VM_Save_Element", vm.save_element) &&
+                 find(m, "VM_Save_End", vm.save_end) && find(m, "VM_Restore_Begin", vm.restore_begin) &&
+                 find(m, "VM_Restore_Element", vm.restore_element) && find(m, "VM_Restore_End", vm.restore_end);
+    if (!found)
+        server.console().print("devhost: the scripting library has no save and restore exports\n");
+    return found;
+}
+
+bool plain_name(const std::string &name) {
+    if (name.empty() || name.size() > max_save_name)
+        return false;
+    for (char c : name) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// The save file of a name, or empty (after a message) for a refused name.
+fs::path save_path(ServerHost &server, const char *command, const std::string &name) {
+    fs::path path = plain_name(name) ? server.game().resolve("save/" + name + ".sav") : fs::path();
+    if (path.empty())
+        server.console().printf("%s: \"%s\" is not a save name (letters, digits, '_' and '-' only)\n", command,
+                                name.c_str());
+    return path;
+}
+
+// ---- collecting and writing
+
+template <typename Element>
+std::vector<Element> saved_elements(const SaveExports &vm, int32_t kind, int32_t count) {
+    std::vector<Element> elements;
+    for (int32_t i = 0; i < count; ++i) {
+        Element element{};
+        if (vm.save_element(kind, i, &element))
+            elements.push_back(element);
+    }
+    return elements;
+}
+
+SavedGame collect(ServerHost &server, const SaveExports &vm) {
+    SavedGame game;
+    game.map = server.map_name();
+    game.time = server.globals().time;
+    int32_t delayed = 0, timers = 0, flags = 0;
+    vm.save_begin(&delayed, &timers, &flags);
+    game.delayed_fires = saved_elements<vm_delayed_fire_element>(vm, VM_ELEMENT_DELAYED_FIRE, delayed);
+    game.timers = saved_elements<vm_timer_element>(vm, VM_ELEMENT_TIMER, timers);
+    game.flags = saved_elements<vm_flag_element>(vm, VM_ELEMENT_FLAG, flags);
+    vm.save_end();
+    return game;
+}
+
+// Writes beside the target and renames over it, so a failed write never
+// leaves half a save where a good one was.
+bool write_file(const fs::path &path, const std::string &bytes, std::string &why) {
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    fs::path partial = path;
+    partial += ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            why = "cannot write " + partial.string();
+            return false;
+        }
+    }
+    fs::rename(partial, path, error);
+    if (error)
+        why = "cannot rename to " + path.string() + ": " + error.message();
+    return !error;
+}
+
+// ---- reading and restoring
+
+bool read_file(const fs::path &path, std::string &bytes, std::string &why) {
+    std::error_code error;
+    std::uintmax_t size = fs::file_size(path, error);
+    if (error) {
+        why = "no saved game " + path.string();
+        return false;
+    }
+    if (size > max_save_size) {
+        why = "file too large";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        why = "cannot read " + path.string();
+        return false;
+    }
+    return true;
+}
+
+// The VM loads "scripts/<map>", adding ".lua" when the name has no extension.
+bool script_exists(ServerHost &server, const std::string &map) {
+    std::string relative = "scripts/" + map;
+    if (!fs::path(map).has_extension())
+        relative += ".lua";
+    fs::path path = server.game().resolve(relative);
+    std::error_code error;
+    return !path.empty() && fs::is_regular_file(path, error);
+}
+
+// Replays each kind from its oldest element to its newest: every restored
+// element goes to the head of its list, so this rebuilds the saved order.
+template <typename Element>
+void restore_elements(const SaveExports &vm, int32_t kind, const std::vector<Element> &elements) {
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+        vm.restore_element(kind, &*it);
+}
+
+void apply(ServerHost &server, const SaveExports &vm, const SavedGame &game) {
+    server.start_level(game.map);
+    server.globals().time = game.time;
+    vm.restore_begin();
+    restore_elements(vm, VM_ELEMENT_DELAYED_FIRE, game.delayed_fires);
+    restore_elements(vm, VM_ELEMENT_TIMER, game.timers);
+    restore_elements(vm, VM_ELEMENT_FLAG, game.flags);
+    vm.restore_end();
+}
+
+} // namespace
+
+bool save_game(ServerHost &server, const std::string &name) {
+    Console &console = server.console();
+    fs::path path = save_path(server, "save", name);
+    SaveExports vm;
+    if (path.empty() || !find_save_exports(server, vm))
+        return false;
+    if (server.level_state() != LevelState::running) {
+        console.print("save: no level is running\n");
+        return false;
+    }
+    SavedGame game = collect(server, vm);
+    std::string why;
+    if (!write_file(path, encode_save(game), why)) {
+        console.printf("save: %s\n", why.c_str());
+        return false;
+    }
+    console.printf("save: saved %s (%zu delayed firings, %zu timers, %zu flags)\n", name.c_str(),
+                   game.delayed_fires.size(), game.timers.size(), game.flags.size());
+    return true;
+}
+
+bool load_game(ServerHost &server, const std::string &name) {
+    Console &console = server.console();
+    fs::path path = save_path(server, "load", name);
+    SaveExports vm;
+    if (path.empty() || !find_save_exports(server, vm))
+        return false;
+    std::string bytes, why;
+    SavedGame game;
+    if (!read_file(path, bytes, why) || !decode_save(bytes, game, why)) {
+        console.printf("load: %s: %s; nothing was changed\n", name.c_str(), why.c_str());
+        return false;
+    }
+    if (!script_exists(server, game.map)) {
+        console.printf("load: %s: the script of map \"%s\" is missing; nothing was changed\n", name.c_str(),
+                       game.map.c_str());
+        return false;
+    }
+    apply(server, vm, game);
+    console.printf("load: loaded %s (map %s, time %.2f)\n", name.c_str(), game.map.c_str(),
+                   static_cast<double>(game.time));
+    return true;
+}
+
+void register_save_commands(ServerHost &server) {
+    server.console().add_command("save", [&server](const std::vector<std::string> &words) {
+        if (words.size() != 2)
+            server.console().print("usage: save <name>\n");
+        else
+            save_game(server, words[1]);
+    });
+    server.console().add_command("load", [&server](const std::vector<std::string> &words) {
+        if (words.size() != 2)
+            server.console().print("usage: load <name>\n");
+        else
+            load_game(server, words[1]);
+    });
+}
+
+} // namespace devhost

@@ -1,0 +1,224 @@
+// save_game_tests.cpp - the dev host's saved games: the file format's checks,
+// a save and load round trip through the real scripting plug-in (in one
+// process and across two), and refused files leaving the game untouched.
+#include "console.h"
+#include "game_folder.h"
+#include "server/save_file.h"
+#include "server/save_game.h"
+#include "server/server_host.h"
+
+#include "os/module.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Start() schedules two timers and sets a flag; each timer says when it ran.
+const char *const level_script = "function Start()\n"
+                                 "  CallFunction('Late', 2.0)\n"
+                                 "  CallFunction('Early', 0.5)\n"
+                                 "  flags.SetInteger('keys', 3, 2)\n"
+                                 "end\n"
+                                 "function Early() ConPrint('Early ran') end\n"
+                                 "function Late() ConPrint('Late ran') end\n";
+
+constexpr float tick = 0.1f;
+
+size_t count_of(const std::string &text, const std::string &what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+class SaveGameTest : public ::testing::Test {
+protected:
+    static fs::path fresh_root() {
+        fs::path root = fs::temp_directory_path() /
+                        ("devhost_save_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root);
+        fs::create_directories(root / "scripts");
+        return root;
+    }
+
+    void SetUp() override {
+        std::ofstream(root / "scripts" / "level.lua", std::ios::binary) << level_script;
+        console.set_echo(false);
+        ASSERT_TRUE(server.load_plugin(fs::path(NW_PLUGIN_DIR) / "mapscript.so")) << console.log();
+        ASSERT_TRUE(server.start_level("level")) << console.log();
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            server.run_frame(tick);
+    }
+
+    // The plug-in's state, read through its exports as the engine would.
+    template <typename Fn>
+    Fn vm_export(const char *name) {
+        return reinterpret_cast<Fn>(os::module_symbol(server.module(), name));
+    }
+    int32_t pending_timers() {
+        int32_t timers = -1;
+        vm_export<decltype(&VM_Save_Begin)>("VM_Save_Begin")(nullptr, &timers, nullptr);
+        return timers;
+    }
+    int32_t flag(const char *name) { return vm_export<decltype(&VM_GetFlag)>("VM_GetFlag")(name); }
+
+    fs::path root = fresh_root(); // before the game folder that uses it
+    devhost::Console console;
+    devhost::GameFolder game{root};
+    devhost::ServerHost server{console, game};
+};
+
+TEST_F(SaveGameTest, ALoadedGameContinuesWhereItStoppedNothingLostNothingRunTwice) {
+    console.execute("call Start");
+    frames(1); // time 1.1: Early is due at 1.5, Late at 3.0
+    console.execute("save slot");
+    ASSERT_NE(console.log().find("save: saved slot (0 delayed firings, 2 timers, 1 flags)"), std::string::npos)
+        << console.log();
+    frames(25);
+    ASSERT_EQ(count_of(console.log(), "Early ran"), 1u);
+    ASSERT_EQ(count_of(console.log(), "Late ran"), 1u);
+    console.execute("execute 0 \"flags.SetInteger('keys', 9)\"");
+
+    console.clear_log();
+    console.execute("load slot");
+    ASSERT_NE(console.log().find("load: loaded slot (map level, time 1.10)"), std::string::npos) << console.log();
+    EXPECT_FLOAT_EQ(server.globals().time, 1.1f);
+    EXPECT_EQ(pending_timers(), 2);
+    EXPECT_EQ(flag("keys"), 3);
+    frames(3); // time 1.4
+    EXPECT_EQ(count_of(console.log(), "Early ran"), 0u) << "a timer ran before its time";
+    frames(22); // time 3.6
+    EXPECT_EQ(count_of(console.log(), "Early ran"), 1u);
+    EXPECT_EQ(count_of(console.log(), "Late ran"), 1u);
+    EXPECT_EQ(pending_timers(), 0);
+}
+
+TEST_F(SaveGameTest, RefusedFilesAndNamesLeaveTheRunningGameAsItWas) {
+    console.execute("call Start");
+    console.execute("save good");
+    fs::path good = root / "save" / "good.sav";
+    std::string bytes;
+    {
+        std::ifstream in(good, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    auto write = [&](const std::string &name, const std::string &content) {
+        std::ofstream(root / "save" / (name + ".sav"), std::ios::binary) << content;
+    };
+    std::string corrupt = bytes;
+    corrupt[corrupt.size() - 5] ^= 0x40;
+    std::string other_version = bytes;
+    other_version[8] = 7;
+    write("truncated", bytes.substr(0, bytes.size() / 2));
+    write("corrupt", corrupt);
+    write("version", other_version);
+    write("text", "not a saved game at all");
+    write("empty", "");
+
+    // A different running state: later time, one timer run, a flag changed.
+    frames(5);
+    console.execute("execute 0 \"flags.SetInteger('keys', 9)\"");
+    ASSERT_EQ(pending_timers(), 1);
+    struct Case {
+        const char *name;
+        const char *message;
+    } cases[] = {
+        {"truncated", "load: truncated: checksum mismatch (truncated or damaged); nothing was changed\n"},
+        {"corrupt", "load: corrupt: checksum mismatch (truncated or damaged); nothing was changed\n"},
+        {"version", "load: version: format version 7, this dev host reads version 1; nothing was changed\n"},
+        {"text", "load: text: not a dev host saved game; nothing was changed\n"},
+        {"empty", "load: empty: truncated; nothing was changed\n"},
+        {"absent", "load: absent: no saved game "},
+        {"../good", "load: \"../good\" is not a save name (letters, digits, '_' and '-' only)\n"},
+        {"/tmp/x", "load: \"/tmp/x\" is not a save name"},
+    };
+    for (const Case &c : cases) {
+        console.clear_log();
+        console.execute(std::string("load \"") + c.name + "\"");
+        EXPECT_NE(console.log().find(c.message), std::string::npos) << c.name << ": " << console.log();
+        EXPECT_FLOAT_EQ(server.globals().time, 1.5f) << c.name;
+        EXPECT_EQ(pending_timers(), 1) << c.name;
+        EXPECT_EQ(flag("keys"), 9) << c.name;
+        EXPECT_EQ(server.level_state(), devhost::LevelState::running) << c.name;
+    }
+    console.clear_log();
+    console.execute("save ../escape");
+    EXPECT_NE(console.log().find("save: \"../escape\" is not a save name"), std::string::npos) << console.log();
+    EXPECT_FALSE(fs::exists(root / "escape.sav"));
+}
+
+TEST_F(SaveGameTest, ASaveMadeInOneProcessLoadsInAnother) {
+    fs::path devhost = fs::path(NW_BINARY_DIR) / "devhost" / "devhost";
+    auto run = [&](const std::string &args) {
+        std::string command = devhost.string() + " --game " + root.string() + " --plugins " NW_PLUGIN_DIR
+                              " --map level " + args + " 2>&1";
+        std::string output;
+        FILE *pipe = popen(command.c_str(), "r");
+        char chunk[4096];
+        for (size_t n; pipe && (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+            output.append(chunk, n);
+        if (pipe)
+            pclose(pipe);
+        return output;
+    };
+    std::string first = run("--frames 1 --exec \"call Start\" --exec \"save across\"");
+    ASSERT_NE(first.find("save: saved across"), std::string::npos) << first;
+    EXPECT_EQ(count_of(first, "Early ran"), 0u) << first;
+    std::string second = run("--frames 30 --exec \"load across\"");
+    EXPECT_NE(second.find("load: loaded across"), std::string::npos) << second;
+    EXPECT_EQ(count_of(second, "Early ran"), 1u) << second;
+    EXPECT_EQ(count_of(second, "Late ran"), 1u) << second;
+}
+
+// ---- the file format alone
+
+devhost::SavedGame sample_game() {
+    devhost::SavedGame game;
+    game.map = "level";
+    game.time = 12.5f;
+    game.world = std::string("\x01\x02\x00\x03", 4);
+    vm_timer_element timer{};
+    std::strcpy(timer.name, "tick");
+    timer.due = 13.0f;
+    game.timers = {timer, timer};
+    vm_flag_element flag{};
+    std::strcpy(flag.name, "keys");
+    flag.value = -3;
+    game.flags = {flag};
+    vm_delayed_fire_element fire{};
+    std::strcpy(fire.target, "door");
+    fire.activator = 4;
+    game.delayed_fires = {fire};
+    return game;
+}
+
+TEST(SaveFile, RoundTripsAndRefusesEveryTruncation) {
+    std::string bytes = devhost::encode_save(sample_game());
+    devhost::SavedGame back;
+    std::string why;
+    ASSERT_TRUE(devhost::decode_save(bytes, back, why)) << why;
+    EXPECT_EQ(back.map, "level");
+    EXPECT_EQ(back.time, 12.5f);
+    EXPECT_EQ(back.world, sample_game().world);
+    ASSERT_EQ(back.timers.size(), 2u);
+    EXPECT_EQ(std::memcmp(&back.timers[1], &sample_game().timers[1], sizeof(vm_timer_element)), 0);
+    EXPECT_EQ(back.flags[0].value, -3);
+    EXPECT_EQ(back.delayed_fires[0].activator, 4);
+    for (size_t length = 0; length < bytes.size(); ++length)
+        EXPECT_FALSE(devhost::decode_save(std::string_view(bytes).substr(0, length), back, why)) << length;
+    EXPECT_FALSE(devhost::decode_save(bytes + "x", back, why)) << "trailing bytes";
+}
+
+} // namespace
