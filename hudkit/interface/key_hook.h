@@ -1,0 +1,20 @@
+// key_hook.h - the library's keyboard hook: Esc closes the newest window,
+// the numeric keypad types into the keypad menu.
+#pragma once
+
+#include "os/key_hook.h"
+
+namespace hudkit {
+
+// The `install_key_hook` operation: installs key_hook_procedure as a
+// WH_KEYBOARD hook and keeps the handle (null when installing failed).
+os::HHOOK install_key_hook(os::HINSTANCE module);
+// The `remove_key_hook` operation: unhooks the kept handle.
+os::BOOL remove_key_hook();
+
+// The hook procedure (wparam: virtual-key code, lparam: key-message flags).
+// Auto-repeats and releases return 0 at once without going down the chain;
+// a handled key returns 1; everything else goes on with CallNextHookEx.
+os::LRESULT key_hook_procedure(int code, os::WPARAM wparam, os::LPARAM lparam);
+
+} // namespace hudkit

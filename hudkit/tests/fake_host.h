@@ -1,0 +1,26 @@
+// fake_host.h - a host function table for tests, backed by one FakeHost.
+//
+// make_table() fills every slot the library calls; the slots record what the
+// library did into the current FakeHost (the latest constructed one).
+#pragma once
+
+#include "hudkit.h"
+
+#include "vgui/panel.h"
+
+#include <string>
+#include <vector>
+
+struct FakeHost {
+    FakeHost();
+    ~FakeHost();
+
+    hudkit_host_table make_table() const;
+
+    std::string console;                  // everything printed, in order
+    int keys_active = 0;                  // host_keys_active's answer
+    vgui::Panel root{0, 0, 640, 480};     // get_root_panel's answer
+    int width = 640, height = 480;        // for get_screen_info
+    int screen_info_calls = 0;
+    int32_t screen_info_size_seen = 0;    // the size word the library preset
+};
