@@ -1,0 +1,175 @@
+// corekit_bench.cpp - what the core services cost over what they wrap.
+//
+//   Mem_Alloc + Mem_Free of 64 bytes against calloc + free: on one thread
+//   while the process has no other (the service then skips its lock), on
+//   one thread while an idle second thread exists (the lock is taken but
+//   never contended), and on two threads at once (the service's one lock
+//   against the C library's per-thread caches);
+//   Prof_Begin + Prof_End against two bare readings of the performance
+//   counter that the profiler reads.
+//
+// All pairs run in the same process; the ratios at the end divide the
+// service's time per pair by the alternative's. Each benchmark is repeated
+// and its fastest repetition counts, so that other load on the machine
+// (which only ever adds time) disturbs the ratios as little as possible.
+#include "corekit.h"
+#include "os/perf_counter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t block_size = 64;
+constexpr int repetitions = 7;
+
+void mem_alloc_free(benchmark::State &state) {
+    for (auto _ : state) {
+        void *block = Mem_Alloc(block_size);
+        benchmark::DoNotOptimize(block);
+        Mem_Free(block);
+    }
+}
+
+void calloc_free(benchmark::State &state) {
+    for (auto _ : state) {
+        void *block = std::calloc(block_size, 1);
+        benchmark::DoNotOptimize(block);
+        std::free(block);
+    }
+}
+
+void prof_begin_end(benchmark::State &state) {
+    for (auto _ : state) {
+        Prof_Begin(0);
+        Prof_End(0);
+    }
+}
+
+void two_counter_readings(benchmark::State &state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(os::perf_counter());
+        benchmark::DoNotOptimize(os::perf_counter());
+    }
+}
+
+// Waits, doing nothing, until asked to stop.
+void idle(std::stop_token stop) {
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    wake.wait(lock, stop, [] { return false; });
+}
+
+// Present while a "bystander" benchmark runs, so the process is not
+// single-threaded then.
+std::optional<std::jthread> bystander;
+void start_bystander(const benchmark::State &) { bystander.emplace(idle); }
+void stop_bystander(const benchmark::State &) { bystander.reset(); }
+
+struct Comparison {
+    const char *label;
+    std::string subject;
+    std::string baseline;
+    double target; // 0: reported only
+};
+
+double fastest(const std::vector<double> &times) { return *std::min_element(times.begin(), times.end()); }
+
+// Registers one benchmark with wall-clock timing (waiting for a lock costs
+// wall time but little CPU time) and gives the name its results carry.
+benchmark::internal::Benchmark *register_timed(const char *name, void (*body)(benchmark::State &), int threads) {
+    return benchmark::RegisterBenchmark(name, body)
+        ->Threads(threads)
+        ->UseRealTime()
+        ->Repetitions(repetitions)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", fastest);
+}
+
+std::string result_name(const char *name, int threads) {
+    return std::string(name) + "/repeats:" + std::to_string(repetitions) + "/real_time/threads:" + std::to_string(threads);
+}
+
+std::string add(const char *name, void (*body)(benchmark::State &), int threads) {
+    register_timed(name, body, threads);
+    return result_name(name, threads);
+}
+
+std::string add_with_bystander(const char *name, void (*body)(benchmark::State &)) {
+    register_timed(name, body, 1)->Setup(start_bystander)->Teardown(stop_bystander);
+    return result_name(name, 1);
+}
+
+// Prints the usual table and keeps each benchmark's fastest time per pair.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+                times_[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
+
+    void print_ratios(const std::vector<Comparison> &comparisons) const {
+        std::printf("\nratios (service / alternative, fastest time per pair):\n");
+        for (const Comparison &c : comparisons)
+            print_ratio(c);
+    }
+
+private:
+    void print_ratio(const Comparison &c) const {
+        const auto subject = times_.find(c.subject);
+        const auto baseline = times_.find(c.baseline);
+        if (subject == times_.end() || baseline == times_.end() || baseline->second <= 0) {
+            std::printf("  %-44s not measured\n", c.label);
+            return;
+        }
+        const double ratio = subject->second / baseline->second;
+        if (c.target > 0)
+            std::printf("  %-44s %6.2f  (target %.1f or less)\n", c.label, ratio, c.target);
+        else
+            std::printf("  %-44s %6.2f\n", c.label, ratio);
+    }
+
+    std::map<std::string, double> times_;
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    // Targets for the single-threaded pairs; the others show what taking the
+    // lock, and contending for it, cost and have none. Registration order is
+    // run order: the single-threaded pair must run before any thread exists.
+    constexpr double mem_target = 1.5;
+    constexpr double prof_target = 1.3;
+    const std::vector<Comparison> comparisons{
+        {"Mem_Alloc+Mem_Free / calloc+free, 1 thread", add("Mem_Alloc+Mem_Free", mem_alloc_free, 1),
+         add("calloc+free", calloc_free, 1), mem_target},
+        {"Mem_Alloc+Mem_Free / calloc+free, 1 thread + idle one", add_with_bystander("Mem_Alloc+Mem_Free/bystander", mem_alloc_free),
+         add_with_bystander("calloc+free/bystander", calloc_free), 0},
+        {"Mem_Alloc+Mem_Free / calloc+free, 2 threads", add("Mem_Alloc+Mem_Free", mem_alloc_free, 2),
+         add("calloc+free", calloc_free, 2), 0},
+        {"Prof_Begin+Prof_End / two counter readings", add("Prof_Begin+Prof_End", prof_begin_end, 1),
+         add("two counter readings", two_counter_readings, 1), prof_target},
+    };
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_ratios(comparisons);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,26 @@
+// prof_slot.cpp - the running mean of a profiler slot.
+#include "profiler/prof_slot.h"
+
+#include <limits>
+
+namespace corekit {
+
+namespace {
+constexpr std::uint32_t count_limit = std::numeric_limits<std::uint32_t>::max();
+} // namespace
+
+void record_end(ProfSlot &slot, double now) {
+    slot.end = now;
+    const std::uint32_t n = slot.count;
+    // The count stops at its limit instead of wrapping to 0: a wrapped count
+    // would divide by zero below and leave the mean NaN for good. Held at the
+    // limit, the mean keeps weighing each new duration by 1/2^32.
+    if (n != count_limit)
+        slot.count = n + 1;
+    const double earlier = static_cast<double>(n);
+    slot.average = ((now - slot.begin) + earlier * slot.average) / (earlier + 1.0);
+}
+
+double last_duration(const ProfSlot &slot) { return slot.end - slot.begin; }
+
+} // namespace corekit

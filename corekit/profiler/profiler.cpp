@@ -1,0 +1,52 @@
+// profiler.cpp - the section profiler.
+#include "profiler/profiler.h"
+
+#include <utility>
+
+namespace corekit {
+
+namespace {
+constexpr double milliseconds_per_second = 1000.0;
+} // namespace
+
+void Profiler::init() { slots_.fill(ProfSlot{}); }
+
+void Profiler::begin(std::int32_t slot) {
+    ProfSlot *entry = find(slot);
+    if (!entry)
+        return;
+    entry->begin = clock_.seconds();
+}
+
+void Profiler::end(std::int32_t slot) {
+    ProfSlot *entry = find(slot);
+    if (!entry)
+        return;
+    record_end(*entry, clock_.seconds());
+}
+
+double Profiler::last_ms(std::int32_t slot) const {
+    const ProfSlot *entry = find(slot);
+    if (!entry)
+        return 0.0;
+    return last_duration(*entry) * milliseconds_per_second;
+}
+
+double Profiler::average_ms(std::int32_t slot) const {
+    const ProfSlot *entry = find(slot);
+    if (!entry)
+        return 0.0;
+    return entry->average * milliseconds_per_second;
+}
+
+ProfSlot *Profiler::find(std::int32_t slot) {
+    return const_cast<ProfSlot *>(std::as_const(*this).find(slot));
+}
+
+const ProfSlot *Profiler::find(std::int32_t slot) const {
+    if (slot < 0 || slot >= slot_count)
+        return nullptr;
+    return &slots_[static_cast<std::size_t>(slot)];
+}
+
+} // namespace corekit

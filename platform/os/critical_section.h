@@ -1,0 +1,36 @@
+// critical_section.h - the process-local lock that stands in for a Win32
+// critical section.
+//
+// Same meaning as the Windows object: the owning thread may enter again and
+// must leave once per enter; another thread blocks until the owner has left
+// as often as it entered. Initialised by construction and deleted by
+// destruction, so its lifetime is an object's. It also meets the standard
+// Lockable requirements (lock, unlock, try_lock), so std::lock_guard and
+// std::unique_lock work on it.
+#pragma once
+
+#include <mutex>
+
+namespace os {
+
+class CriticalSection {
+public:
+    CriticalSection() = default;
+    CriticalSection(const CriticalSection &) = delete;
+    CriticalSection &operator=(const CriticalSection &) = delete;
+
+    void enter();
+    void leave();
+    // Enters only when no other thread owns the section; true when entered.
+    bool try_enter();
+
+    void lock() { enter(); }
+    void unlock() { leave(); }
+    bool try_lock() { return try_enter(); }
+
+private:
+    // Recursive, as the Windows critical section is.
+    std::recursive_mutex mutex_;
+};
+
+} // namespace os
