@@ -20,7 +20,7 @@ TEST_F(VmCall, CallsReportTheirErrorsAsTheirKindDemands) {
     ASSERT_EQ(load("function boom() error('boom', 0) end\n"
                    "function quiet() error(nil) end\n"
                    "function table_error() error({}) end\n"
-                   "function number_error() error(12) end\n"
+                   "function number_error() error(12, 0) end\n"
                    "function percent() error('100%d done', 0) end\n"
                    "not_a_function = 5\n"),
               1);

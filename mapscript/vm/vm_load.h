@@ -1,6 +1,8 @@
 // vm_load.h - reading, preprocessing, compiling and running a map script.
 #pragma once
 
+#include <cstdint>
+
 // Loads "scripts/<name>" (".lua" added when the last path component has no
 // extension) and runs its main body. True when the script was read,
 // preprocessed and compiled, whatever its main body then did.

@@ -6,6 +6,7 @@
 #include "vm/vm_load.h"
 
 extern "C" {
+#include <lauxlib.h>
 #include <lua.h>
 #include <lualib.h>
 }
