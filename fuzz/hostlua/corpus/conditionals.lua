@@ -1,0 +1,9 @@
+#ifdef SERVERDLL
+#include "lib.lua"
+x = [[
+#endif
+]]
+#else
+y = 1
+#endif
+print(x)
