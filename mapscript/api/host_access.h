@@ -1,0 +1,21 @@
+// host_access.h - small guards around the host table and records that every
+// script API function uses.
+//
+// The host may leave slots of its table empty; a script calling into one gets
+// a non-fatal VM error ("host function <name> is missing") and the function's
+// fallback result, never a call through a null pointer.
+#pragma once
+
+#include "mapscript.h"
+
+// True when the slot is filled; otherwise reports it and gives false.
+bool host_slot_present(bool filled, const char *name);
+
+template <class F> bool host_has(F *slot, const char *name) { return host_slot_present(slot != nullptr, name); }
+
+// The text a string handle names, "" when the host gave no globals record or
+// no string base.
+const char *host_text(ms_string_handle handle);
+
+// A script text as the host gets it: nil (a null pointer) becomes "".
+inline const char *text_or_empty(const char *text) { return text ? text : ""; }

@@ -1,0 +1,148 @@
+// vm_cvar.cpp - console variables found or created by scripts.
+#include "api/vm_cvar.h"
+
+#include "api/binder.h"
+#include "api/host_access.h"
+#include "vm/vm_state.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A variable created by a script: the record and the texts it points to.
+struct script_cvar {
+    ms_cvar record{};
+    char text[vm_cvar_text_size] = {};
+    std::string name;
+};
+
+// The records are handed to the host, which keeps them for the rest of the
+// process; they are kept reachable here and never freed (the host may still
+// read them while the library is being unloaded).
+std::vector<std::unique_ptr<script_cvar>> &created_cvars() {
+    static auto *kept = new std::vector<std::unique_ptr<script_cvar>>;
+    return *kept;
+}
+
+void write_text(ms_cvar *record, const char *text) {
+    if (!record->string)
+        return;
+    size_t length = std::min(std::strlen(text), static_cast<size_t>(vm_cvar_text_size - 1));
+    std::memcpy(record->string, text, length);
+    record->string[length] = '\0';
+}
+
+void write_number(ms_cvar *record, float value) {
+    char text[vm_cvar_text_size];
+    std::snprintf(text, sizeof text, "%f", double{value});
+    write_text(record, text);
+    record->value = value;
+}
+
+void write_text_and_value(ms_cvar *record, const char *text) {
+    write_text(record, text);
+    record->value = static_cast<float>(leading_whole_number(text));
+}
+
+ms_cvar *find(const char *name) {
+    if (!host_has(vm.host.cvar_get, "cvar_get"))
+        return nullptr;
+    return vm.host.cvar_get(name);
+}
+
+// A new, registered variable with an empty text and the value 0; null when
+// the host cannot take it.
+ms_cvar *create(const char *name) {
+    if (!host_has(vm.host.cvar_register, "cvar_register"))
+        return nullptr;
+    auto made = std::make_unique<script_cvar>();
+    made->name = name;
+    made->record.name = made->name.c_str();
+    made->record.string = made->text;
+    made->record.flags = MS_CVAR_FLAGS_SCRIPT;
+    ms_cvar *record = &made->record;
+    created_cvars().push_back(std::move(made));
+    return record;
+}
+
+// The variable of that name, found or created, with `fill` applied before a
+// new record is handed to the host (the host sees it complete).
+template <class Fill> vm_cvar_struct find_or_create_with(const char *name, Fill fill) {
+    ms_cvar *record = find(name);
+    bool created = !record;
+    if (created)
+        record = create(name);
+    if (!record)
+        return vm_cvar_struct{nullptr};
+    fill(record);
+    if (created)
+        vm.host.cvar_register(record);
+    return vm_cvar_struct{record};
+}
+
+vm_cvar_struct make_plain(binder::text name) { return cvar_find_or_create(name.chars); }
+vm_cvar_struct make_number(binder::text name, float value) { return cvar_with_number(name.chars, value); }
+vm_cvar_struct make_text(binder::text name, binder::text text) { return cvar_with_text(name.chars, text.chars); }
+
+float get_value(const vm_cvar_struct &c) { return c.record ? c.record->value : 0.0f; }
+
+const char *get_string(const vm_cvar_struct &c) {
+    return c.record && c.record->string ? c.record->string : "";
+}
+
+void set_value(const vm_cvar_struct &c, float value) {
+    if (c.record)
+        write_number(c.record, value);
+}
+
+void set_string(const vm_cvar_struct &c, binder::text text) {
+    if (c.record)
+        write_text_and_value(c.record, text.chars);
+}
+
+} // namespace
+
+int32_t leading_whole_number(const char *text) {
+    while (std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    // Accumulated as a negative number, whose range reaches INT32_MIN.
+    int64_t value = 0;
+    constexpr int64_t lowest = std::numeric_limits<int32_t>::min();
+    for (; std::isdigit(static_cast<unsigned char>(*text)); ++text)
+        value = std::max(value * 10 - (*text - '0'), lowest);
+    if (!negative)
+        value = std::min(-value, int64_t{std::numeric_limits<int32_t>::max()});
+    return static_cast<int32_t>(value);
+}
+
+vm_cvar_struct cvar_find_or_create(const char *name) {
+    return find_or_create_with(name, [](ms_cvar *) {});
+}
+
+vm_cvar_struct cvar_with_number(const char *name, float value) {
+    return find_or_create_with(name, [value](ms_cvar *record) { write_number(record, value); });
+}
+
+vm_cvar_struct cvar_with_text(const char *name, const char *text) {
+    return find_or_create_with(name, [text](ms_cvar *record) { write_text_and_value(record, text); });
+}
+
+bool cvar_api_register(lua_State *L) {
+    return binder::class_def<vm_cvar_struct>(L, "cvar")
+        .constructor(make_plain)
+        .constructor(make_number)
+        .constructor(make_text)
+        .read_write("value", get_value, set_value)
+        .read_write("string", get_string, set_string)
+        .ok();
+}
