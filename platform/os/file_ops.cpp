@@ -1,0 +1,132 @@
+// file_ops.cpp - whole-file operations over POSIX calls.
+#include "os/file_ops.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace os {
+
+namespace {
+// New files get the usual user-writable mode; the umask still applies.
+constexpr mode_t new_file_mode = 0644;
+
+// Size of one read while copying: large enough for few system calls, small
+// enough for the stack.
+constexpr std::size_t copy_chunk_bytes = 64 * 1024;
+
+// Owns one descriptor and closes it on every way out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+
+    // Closes now and reports whether the close succeeded: on some file
+    // systems a failed write only shows up here.
+    bool close_checked() {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+int open_for_replacing(const std::string &path) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, new_file_mode);
+}
+
+// Writes all of `size` bytes, going on after short writes and interrupts.
+bool write_all(int fd, const char *data, std::size_t size) {
+    while (size > 0) {
+        ssize_t done = ::write(fd, data, size);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        data += done;
+        size -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+// Copies everything from `in` to `out`; false on the first failing call.
+bool pump(int in, int out) {
+    char buffer[copy_chunk_bytes];
+    for (;;) {
+        ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!write_all(out, buffer, static_cast<std::size_t>(got)))
+            return false;
+    }
+}
+// True when `path` names the file already open as `fd`.
+bool same_file(int fd, const std::string &path) {
+    struct stat open_info {};
+    struct stat path_info {};
+    if (::fstat(fd, &open_info) != 0 || ::stat(path.c_str(), &path_info) != 0)
+        return false;
+    return open_info.st_dev == path_info.st_dev && open_info.st_ino == path_info.st_ino;
+}
+} // namespace
+
+bool file_exists(const std::string &path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return false;
+    return !S_ISDIR(info.st_mode);
+}
+
+bool copy_file(const std::string &from, const std::string &to) {
+    Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.valid())
+        return false;
+    // Opening the target truncates it: were it the source itself (through a
+    // link), the copy would destroy what it copies.
+    if (same_file(in.get(), to))
+        return false;
+    Descriptor out(open_for_replacing(to));
+    if (!out.valid())
+        return false;
+    if (!pump(in.get(), out.get()))
+        return false;
+    return out.close_checked();
+}
+
+bool rename_file(const std::string &from, const std::string &to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool create_empty_file(const std::string &path) {
+    Descriptor out(open_for_replacing(path));
+    if (!out.valid())
+        return false;
+    return out.close_checked();
+}
+
+bool write_whole_file(const std::string &path, std::string_view bytes) {
+    Descriptor out(open_for_replacing(path));
+    if (!out.valid())
+        return false;
+    if (!write_all(out.get(), bytes.data(), bytes.size()))
+        return false;
+    return out.close_checked();
+}
+
+} // namespace os
