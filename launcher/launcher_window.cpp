@@ -1,0 +1,289 @@
+// launcher_window.cpp - building TForm1 and handling its events.
+#include "launcher_window.h"
+
+#include "continue_run.h"
+#include "preset_table.h"
+#include "stored_choices.h"
+#include "window_fonts.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace launcher {
+
+namespace {
+// The pictures built into the program.
+const char *const background_resource = ":/nightwell/background.jpg";
+const char *const icon_resource = ":/nightwell/icon.jpg";
+
+// Fade-in: every tick adds a step until the window is nearly opaque, then it
+// snaps to fully opaque: from 0 that is 25 ticks, a quarter second.
+constexpr int fade_interval_ms = 10;
+constexpr int fade_step = 10;
+constexpr int nearly_opaque = 245;
+constexpr int fully_opaque = 255;
+
+// The characters the window's key preview acts on.
+constexpr int escape_char = 27;
+constexpr int enter_char = 13;
+constexpr int other_char = 0;
+
+QString to_qt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QColor to_qt(Rgb colour) { return QColor(colour.red, colour.green, colour.blue); }
+
+int char_of(const QKeyEvent &key) {
+    if (key.key() == Qt::Key_Escape)
+        return escape_char;
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+        return enter_char;
+    return other_char;
+}
+
+void paint_text(QWidget &widget, Rgb colour) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, to_qt(colour));
+    widget.setPalette(palette);
+}
+} // namespace
+
+TForm1::TForm1(LauncherPlatform &platform) : QWidget(nullptr), platform_(platform) {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setFixedSize(client_width, client_height);
+    setFont(nearest_font(FontFace::MsSansSerif, window_font_pixels));
+    setWindowOpacity(0.0);
+    build_controls();
+    watch_events();
+    place_centred();
+    platform_.set_owner(this);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(fade_interval_ms);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1->start();
+    FormCreate();
+}
+
+TForm1::~TForm1() { platform_.set_owner(nullptr); }
+
+Choices TForm1::current_choices() const {
+    Choices choices;
+    for (int number = 1; number <= box_count; ++number)
+        choices.box(number) = boxes_[static_cast<std::size_t>(number - 1)]->currentIndex();
+    return choices;
+}
+
+// ---- construction ----
+
+void TForm1::build_controls() {
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, client_width, client_height);
+    Image1->setScaledContents(true);
+    Image1->setPixmap(QPixmap(QString::fromLatin1(background_resource)));
+    for (const LabelSpec &spec : label_specs())
+        add_label(spec);
+    QWidget *previous = nullptr;
+    for (const BoxSpec &spec : box_specs()) {
+        QComboBox *box = add_box(spec);
+        if (previous)
+            setTabOrder(previous, box);
+        previous = box;
+    }
+    connect(boxes_[0], &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    show_choices(Choices{});
+    boxes_[0]->setFocus();
+}
+
+QLabel *TForm1::add_label(const LabelSpec &spec) {
+    auto *label = new QLabel(QString::fromUtf8(spec.caption), this);
+    label->setObjectName(QString::fromLatin1(spec.name));
+    label->setGeometry(spec.left, spec.top, spec.width, spec.height);
+    label->setFont(nearest_font(FontFace::ArialBlack, spec.font_pixels));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    paint_text(*label, spec.colour);
+    if (spec.role == LabelRole::Continue)
+        Label1 = label;
+    else if (spec.role == LabelRole::Exit)
+        Label2 = label;
+    else if (spec.role == LabelRole::Title)
+        Label15 = label;
+    return label;
+}
+
+QComboBox *TForm1::add_box(const BoxSpec &spec) {
+    auto *box = new QComboBox(this);
+    box->setObjectName(QStringLiteral("ComboBox%1").arg(spec.number));
+    box->setGeometry(spec.left, spec.top, spec.width, spec.height);
+    box->setFont(font());
+    for (const char *item : spec.items)
+        box->addItem(QString::fromUtf8(item));
+    boxes_[static_cast<std::size_t>(spec.number - 1)] = box;
+    return box;
+}
+
+// Keys are watched on the window and every box (the preview); the mouse on
+// the three action labels.
+void TForm1::watch_events() {
+    installEventFilter(this);
+    for (QComboBox *box : boxes_)
+        box->installEventFilter(this);
+    for (QLabel *label : {Label1, Label2, Label15})
+        label->installEventFilter(this);
+}
+
+void TForm1::place_centred() {
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect area = screen->availableGeometry();
+    move(area.center() - rect().center());
+}
+
+// ---- events ----
+
+void TForm1::FormCreate() {
+    AutoStart = DecideAutoStart(platform_);
+    if (AutoStart == StartMode::Automatic) {
+        // A stop leaves the window to be shown, unprepared, so that the
+        // player can try again or quit.
+        acContinueExecute();
+        return;
+    }
+    prepare_window();
+}
+
+void TForm1::prepare_window() {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, to_qt(window_colour));
+    setPalette(colours);
+    setAutoFillBackground(true);
+    setWindowTitle(to_qt(ApplicationTitle));
+    setWindowIcon(QIcon(QString::fromLatin1(icon_resource)));
+}
+
+void TForm1::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm1::FormShow() {
+    ApplyPreset();
+    LoadChoices();
+}
+
+void TForm1::ComboBox1Change() { ApplyPreset(); }
+
+void TForm1::FormKeyPress(int key) {
+    if (key == escape_char)
+        acQuitExecute();
+    else if (key == enter_char)
+        acContinueExecute();
+}
+
+void TForm1::Timer1Timer() {
+    if (opacity_ <= nearly_opaque)
+        opacity_ += fade_step;
+    if (opacity_ >= nearly_opaque) {
+        opacity_ = fully_opaque;
+        Timer1->stop();
+    }
+    setWindowOpacity(static_cast<double>(opacity_) / fully_opaque);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        preview_key(watched, event);
+        break;
+    case QEvent::Enter:
+        set_label_colour(watched, white);
+        break;
+    case QEvent::Leave:
+        set_label_colour(watched, aqua);
+        break;
+    case QEvent::MouseButtonRelease:
+        label_clicked(watched, static_cast<QMouseEvent *>(event));
+        break;
+    default:
+        break;
+    }
+    // Never consumed: the key or click goes on to its control.
+    return false;
+}
+
+// A key is previewed once, when it reaches the control that has the focus
+// (the window itself when none has); on its way up to the parents it is not
+// looked at again.
+void TForm1::preview_key(QObject *watched, QEvent *event) {
+    QWidget *focused = focusWidget();
+    QObject *first_receiver = focused ? static_cast<QObject *>(focused) : this;
+    if (watched != first_receiver)
+        return;
+    FormKeyPress(char_of(*static_cast<QKeyEvent *>(event)));
+}
+
+// A click is a left-button release over the label it was pressed on.
+void TForm1::label_clicked(QObject *watched, QMouseEvent *event) {
+    auto *label = qobject_cast<QLabel *>(watched);
+    if (!label || event->button() != Qt::LeftButton || !label->rect().contains(event->position().toPoint()))
+        return;
+    if (label == Label1)
+        acContinueExecute();
+    else if (label == Label2)
+        acQuitExecute();
+    else if (label == Label15)
+        platform_.shell_open(std::string(web_page_address), {}, {});
+}
+
+void TForm1::set_label_colour(QObject *watched, Rgb colour) {
+    if (auto *label = qobject_cast<QLabel *>(watched))
+        paint_text(*label, colour);
+}
+
+// ---- commands ----
+
+void TForm1::acQuitExecute() { end_application(); }
+
+void TForm1::acContinueExecute() {
+    if (RunContinue(platform_, current_choices(), AutoStart) == ContinueOutcome::EngineStarted)
+        end_application();
+}
+
+void TForm1::ApplyPreset() {
+    Choices choices = current_choices();
+    launcher::ApplyPreset(choices);
+    show_choices(choices);
+}
+
+void TForm1::LoadChoices() {
+    Choices choices = current_choices();
+    launcher::LoadChoices(platform_, choices);
+    show_choices(choices);
+}
+
+// Setting an index from code raises no change event (only `activated`, the
+// player's choice, is connected), so the level's preset is not re-applied.
+void TForm1::show_choices(const Choices &choices) {
+    for (int number = 1; number <= box_count; ++number)
+        boxes_[static_cast<std::size_t>(number - 1)]->setCurrentIndex(choices.box(number));
+}
+
+void TForm1::end_application() {
+    lifetime_ = Lifetime::Ended;
+    platform_.end_application();
+}
+
+} // namespace launcher
