@@ -1,0 +1,226 @@
+// client_host.cpp - loading the UI plug-in and driving it: frames, input and
+// painting.
+#include "client/client_host.h"
+
+#include "client/stand_in_view.h"
+
+#include "os/key_hook.h"
+#include "os/module.h"
+#include "vgui/app.h"
+#include "vgui/font.h"
+#include "vgui/png_writer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace devhost {
+
+namespace {
+
+ClientHost *active = nullptr;
+
+// Frames outside this range are a mistake of the caller, not a screen.
+constexpr int min_screen_side = 1;
+constexpr int max_screen_side = 8192;
+// The engine's notify area: the last few console lines over the picture.
+constexpr int notify_lines = 4;
+constexpr int notify_margin = 4;
+
+int screen_side(int value) { return std::clamp(value, min_screen_side, max_screen_side); }
+
+// The last `count` non-empty lines of `log`, oldest first.
+std::vector<std::string> last_lines(const std::string &log, int count) {
+    std::vector<std::string> lines;
+    size_t end = log.size();
+    while (end > 0 && static_cast<int>(lines.size()) < count) {
+        size_t start = log.rfind('\n', end - 1);
+        size_t from = start == std::string::npos ? 0 : start + 1;
+        if (end > from)
+            lines.insert(lines.begin(), log.substr(from, end - from));
+        if (start == std::string::npos)
+            break;
+        end = start;
+    }
+    return lines;
+}
+
+} // namespace
+
+ClientHost::ClientHost(Console &console, const GameFolder &game, ClientOptions options)
+    : console_(console), game_(game), options_(std::move(options)), game_dir_(game.root().string()),
+      root_(0, 0, screen_side(options_.width), screen_side(options_.height)),
+      renderer_(screen_side(options_.width), screen_side(options_.height)) {
+    options_.width = root_.getWide();
+    options_.height = root_.getTall();
+    active = this;
+    vgui::App::getInstance()->setRootPanel(&root_);
+    fill_client_table(table_);
+    bindings_[find_key("grave")->keynum] = "toggleconsole";
+    register_commands();
+}
+
+ClientHost::~ClientHost() {
+    if (hook_installed_ && ops_.remove_key_hook)
+        ops_.remove_key_hook();
+    // The library stays loaded for the life of the process, as the engine
+    // keeps its client DLL: its console commands and panels point into it.
+    while (root_.getChildCount() > 0)
+        root_.removeChild(root_.getChild(0));
+    vgui::App::getInstance()->setRootPanel(nullptr);
+    if (active == this)
+        active = nullptr;
+}
+
+ClientHost *ClientHost::current() { return active; }
+
+bool ClientHost::load_plugin(const std::filesystem::path &library) {
+    module_ = os::module_load(library.c_str());
+    if (!module_) {
+        console_.printf("devhost: cannot load %s: %s\n", library.c_str(), os::module_error());
+        return false;
+    }
+    auto create = reinterpret_cast<decltype(&CreateInterface)>(os::module_symbol(module_, "CreateInterface"));
+    if (!create) {
+        console_.printf("devhost: %s has no CreateInterface\n", library.c_str());
+        return false;
+    }
+    ops_.size = sizeof(hudkit_ops);
+    if (create(HUDKIT_INTERFACE_VERSION, &ops_, &table_) != 1 || ops_.size != static_cast<intptr_t>(sizeof(hudkit_ops))) {
+        console_.print("devhost: the UI library refused the host table\n");
+        ops_ = hudkit_ops{};
+        return false;
+    }
+    hook_installed_ = ops_.install_key_hook(module_) != nullptr;
+    ops_.init();
+    return true;
+}
+
+void ClientHost::run_frame(float tick) {
+    time_ += tick;
+    if (ops_.frame)
+        ops_.frame(time_, tick, 0);
+}
+
+void ClientHost::key_event(const KeyCode &key, bool down) {
+    const bool was_down = keys_down_.count(key.keynum) != 0;
+    if (down)
+        keys_down_.insert(key.keynum);
+    else
+        keys_down_.erase(key.keynum);
+    // A release always reports the key as previously down, as Windows does.
+    if (os::feed_keyboard_hooks(static_cast<os::WPARAM>(key.virtual_key),
+                                os::key_message_flags(was_down || !down, !down)) != 0)
+        return; // a hook discarded the message: the window never sees it
+    auto bound = bindings_.find(key.keynum);
+    const char *binding = bound == bindings_.end() ? nullptr : bound->second.c_str();
+    if (ops_.key_event && !ops_.key_event(down ? 1 : 0, key.keynum, binding))
+        return;
+    if (!binding)
+        return;
+    if (down)
+        console_.queue(binding);
+    else if (binding[0] == '+')
+        console_.queue("-" + std::string(binding + 1)); // the release half of a +command
+}
+
+void ClientHost::mouse_move(int x, int y) { vgui::App::getInstance()->dispatchCursorMoved(x, y); }
+
+void ClientHost::mouse_button(vgui::MouseCode code, bool down) {
+    vgui::App *app = vgui::App::getInstance();
+    if (down)
+        app->dispatchMousePressed(code);
+    else
+        app->dispatchMouseReleased(code);
+}
+
+void ClientHost::paint_game_view(const int extents[4]) {
+    ++game_view_paints_;
+    if (painting_)
+        draw_stand_in_view(renderer_.frame(), {extents[0], extents[1], extents[2], extents[3]}, time_);
+}
+
+void ClientHost::reset_mouse() {
+    ++mouse_resets_;
+    vgui::App::getInstance()->setCursorPos(options_.width / 2, options_.height / 2);
+}
+
+void ClientHost::draw_notify_lines() {
+    vgui::Font &font = *vgui::App::getInstance()->getScheme()->getFont();
+    renderer_.beginPanel(nullptr, 0, 0, {0, 0, options_.width, options_.height});
+    int y = notify_margin;
+    for (const std::string &line : last_lines(console_.log(), notify_lines)) {
+        renderer_.drawText(font, notify_margin, y, line, vgui::Color(220, 220, 220, 0));
+        y += font.getTall();
+    }
+}
+
+const vgui::RgbaImage &ClientHost::render_frame() {
+    renderer_.clear(vgui::Color(0, 0, 0, 0));
+    painting_ = true;
+    root_.paintTree(renderer_);
+    painting_ = false;
+    draw_notify_lines();
+    vgui::App *app = vgui::App::getInstance();
+    int x, y;
+    app->getCursorPos(x, y);
+    if (vgui::Cursor *cursor = app->getCursor())
+        renderer_.drawCursor(*cursor, x, y);
+    return renderer_.frame();
+}
+
+bool ClientHost::write_png(const std::filesystem::path &path) {
+    std::string error;
+    if (vgui::write_png(render_frame(), path.string(), &error))
+        return true;
+    console_.printf("devhost: cannot write %s: %s\n", path.c_str(), error.c_str());
+    return false;
+}
+
+void ClientHost::register_commands() {
+    // Handlers reach the client through current(): the console may outlive it.
+    console_.add_command("toggleconsole", [](const std::vector<std::string> &) {
+        if (ClientHost *client = current())
+            client->set_host_keys_active(!client->host_keys_active());
+    });
+    console_.add_command("bind", [](const std::vector<std::string> &words) {
+        ClientHost *client = current();
+        std::optional<KeyCode> key = words.size() >= 2 ? find_key(words[1]) : std::nullopt;
+        if (!client || !key) {
+            if (client)
+                client->console_.print("usage: bind <key> [command]\n");
+            return;
+        }
+        if (words.size() == 2) {
+            auto it = client->bindings_.find(key->keynum);
+            client->console_.printf("\"%s\" = \"%s\"\n", words[1].c_str(),
+                                    it == client->bindings_.end() ? "" : it->second.c_str());
+            return;
+        }
+        client->bindings_[key->keynum] = words[2];
+    });
+    console_.add_command("press", [](const std::vector<std::string> &words) {
+        ClientHost *client = current();
+        std::optional<KeyCode> key = words.size() >= 2 ? find_key(words[1]) : std::nullopt;
+        if (!client || !key) {
+            if (client)
+                client->console_.print("usage: press <key>\n");
+            return;
+        }
+        client->key_event(*key, true);
+        client->key_event(*key, false);
+    });
+    console_.add_command("click", [](const std::vector<std::string> &words) {
+        ClientHost *client = current();
+        if (!client || words.size() < 3) {
+            if (client)
+                client->console_.print("usage: click <x> <y> [right]\n");
+            return;
+        }
+        auto code = words.size() >= 4 && words[3] == "right" ? vgui::MouseCode::right : vgui::MouseCode::left;
+        client->mouse_move(std::atoi(words[1].c_str()), std::atoi(words[2].c_str()));
+        client->mouse_button(code, true);
+        client->mouse_button(code, false);
+    });
+}
+
+} // namespace devhost

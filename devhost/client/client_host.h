@@ -1,0 +1,107 @@
+// client_host.h - the dev host's client side: it loads the UI plug-in by
+// file path, gives it the host function table, and feeds it frames, keys and
+// mouse input; it paints the toolkit's panels into an RGBA frame and writes
+// frames to PNG.
+//
+// Call order: construct (one ClientHost at a time: the table's slots are
+// plain C functions that reach it through current()), load_plugin(), then per
+// frame run_frame() and, when a picture is wanted, render_frame() or
+// write_png(). Keys go through key_event(), the mouse through mouse_move()
+// and mouse_button(). The console commands "bind", "press", "click" and
+// "toggleconsole" drive the same input from console lines.
+#pragma once
+
+#include "console.h"
+#include "game_folder.h"
+#include "client/key_names.h"
+#include "hudkit.h"
+
+#include "vgui/mouse_code.h"
+#include "vgui/panel.h"
+#include "vgui/software_renderer.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+namespace os {
+struct Module;
+}
+
+namespace devhost {
+
+struct ClientOptions {
+    int width = 640;
+    int height = 480;
+    std::string level; // the level file name the UI library reads, "" for none
+};
+
+class ClientHost {
+public:
+    ClientHost(Console &console, const GameFolder &game, ClientOptions options);
+    ~ClientHost();
+    ClientHost(const ClientHost &) = delete;
+    ClientHost &operator=(const ClientHost &) = delete;
+
+    // Loads the library, swaps the tables, installs its keyboard hook and
+    // runs its init; false with a console message on any failure.
+    bool load_plugin(const std::filesystem::path &library);
+
+    // Advances the client clock and lets the library run its frame.
+    void run_frame(float tick);
+
+    // One key message: through the keyboard hooks (which may swallow it),
+    // then the library's key filter, then the key's binding on a press.
+    void key_event(const KeyCode &key, bool down);
+    void mouse_move(int x, int y);
+    void mouse_button(vgui::MouseCode code, bool down);
+
+    // Paints the panels, the console's last lines and the cursor.
+    const vgui::RgbaImage &render_frame();
+    bool write_png(const std::filesystem::path &path);
+
+    // ---- what the host slots serve
+    static ClientHost *current();
+    Console &console() { return console_; }
+    const GameFolder &game() const { return game_; }
+    const ClientOptions &options() const { return options_; }
+    const std::string &game_dir() const { return game_dir_; }
+    vgui::Panel &root() { return root_; }
+    float time() const { return time_; }
+    bool host_keys_active() const { return console_open_; }
+    void set_host_keys_active(bool on) { console_open_ = on; }
+    // Draws the game view into the rectangle while a frame is being painted.
+    void paint_game_view(const int extents[4]);
+    int game_view_paints() const { return game_view_paints_; }
+    void reset_mouse();
+    int mouse_resets() const { return mouse_resets_; }
+    const hudkit_ops &ops() const { return ops_; }
+
+private:
+    void register_commands();
+    void draw_notify_lines();
+
+    Console &console_;
+    const GameFolder &game_;
+    ClientOptions options_;
+    std::string game_dir_;
+    vgui::Panel root_;
+    vgui::SoftwareRenderer renderer_;
+    bool painting_ = false;
+    os::Module *module_ = nullptr;
+    hudkit_host_table table_{};
+    hudkit_ops ops_{};
+    bool hook_installed_ = false;
+    float time_ = 0.0f;
+    bool console_open_ = false;
+    std::set<int> keys_down_;
+    std::map<int, std::string> bindings_;
+    int game_view_paints_ = 0;
+    int mouse_resets_ = 0;
+};
+
+// Fills the 21 slots the UI library calls (client_host_slots.cpp).
+void fill_client_table(hudkit_host_table &table);
+
+} // namespace devhost

@@ -1,0 +1,182 @@
+// The dev host's client side with the real UI plug-in: loading, the host
+// slots, key and mouse input, and frames painted to PNG.
+#include "client/client_host.h"
+#include "client/key_names.h"
+
+#include "os/key_hook.h"
+#include "vgui/app.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ClientHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("client_host_test_" + std::to_string(::getpid()));
+        fs::create_directories(folder / "gfx");
+        std::ofstream(folder / "gfx" / "note.txt") << "hello";
+        console.set_echo(false);
+        game = std::make_unique<devhost::GameFolder>(folder);
+        client = std::make_unique<devhost::ClientHost>(console, *game, devhost::ClientOptions{320, 240, "maps/demo.bsp"});
+        ASSERT_TRUE(client->load_plugin(NW_PLUGIN_DIR "/hudkit.so")) << console.log();
+        devhost::fill_client_table(table);
+    }
+    void TearDown() override {
+        client.reset();
+        fs::remove_all(folder);
+    }
+    void press(const char *key) {
+        client->key_event(*devhost::find_key(key), true);
+        client->key_event(*devhost::find_key(key), false);
+        console.run_queue();
+    }
+
+    fs::path folder;
+    devhost::Console console;
+    std::unique_ptr<devhost::GameFolder> game;
+    std::unique_ptr<devhost::ClientHost> client;
+    hudkit_host_table table{};
+};
+
+TEST_F(ClientHostTest, LoadsTheLibraryWhichPreparesTheRootPanel) {
+    EXPECT_NE(console.log().find("*** Initializing HUDKIT..."), std::string::npos);
+    int r, g, b, a;
+    client->root().getBgColor(r, g, b, a);
+    EXPECT_EQ(a, 0); // opaque black, set by the library's init
+    EXPECT_NE(client->root().getLayout(), nullptr);
+}
+
+TEST_F(ClientHostTest, ScreenInfoIsFilledOnlyForARecordOfTheRightSize) {
+    screen_info info{};
+    info.size = sizeof(screen_info) - 4;
+    table.get_screen_info(&info);
+    EXPECT_EQ(info.width, 0);
+    EXPECT_NE(console.log().find("record size"), std::string::npos);
+    info.size = sizeof(screen_info);
+    table.get_screen_info(&info);
+    EXPECT_EQ(info.width, 320);
+    EXPECT_EQ(info.height, 240);
+    EXPECT_GT(info.char_widths['W'], 0);
+    table.get_screen_info(nullptr); // refused, not a crash
+}
+
+TEST_F(ClientHostTest, FilesComeFromTheGameFolderZeroTerminated) {
+    int32_t length = -1;
+    auto *text = static_cast<char *>(table.load_file("gfx\\note.txt", HUDKIT_FILE_USAGE, &length));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(length, 5);
+    EXPECT_STREQ(text, "hello");
+    table.free_file(text);
+    EXPECT_EQ(table.load_file("../escape.txt", HUDKIT_FILE_USAGE, nullptr), nullptr);
+    EXPECT_EQ(table.load_file(nullptr, HUDKIT_FILE_USAGE, nullptr), nullptr);
+    EXPECT_EQ(std::string(table.get_game_dir()), folder.string());
+    EXPECT_STREQ(table.get_level_name(), "maps/demo.bsp");
+}
+
+TEST_F(ClientHostTest, CommandsRegisteredByNameReadTheirWordsThroughArgcArgv) {
+    static std::string seen;
+    static const hudkit_host_table *slots;
+    slots = &table;
+    table.add_command("probe", [] {
+        seen = std::to_string(slots->cmd_argc());
+        for (int i = 0; i < slots->cmd_argc(); ++i)
+            seen += std::string(" ") + slots->cmd_argv(i);
+    });
+    table.add_command(nullptr, [] {}); // ignored
+    table.client_cmd("probe one \"two words\"\n");
+    console.run_queue();
+    EXPECT_EQ(seen, "3 probe one two words");
+    table.play_sound("hudkit/tone3.wav", 1.0f);
+    EXPECT_NE(console.log().find("[sound] hudkit/tone3.wav (volume 1.00)"), std::string::npos);
+}
+
+TEST_F(ClientHostTest, BoundKeysRunThroughTheKeyFilterAndTheHookChain) {
+    static int runs;
+    runs = 0;
+    console.add_command("jumped", [](const std::vector<std::string> &) { ++runs; });
+    console.execute("bind j jumped");
+    press("j");
+    EXPECT_EQ(runs, 1);
+    // A hook that swallows 'J' keeps the key from the window entirely.
+    os::HHOOK hook = os::SetWindowsHookExA(
+        os::WH_KEYBOARD, [](int, os::WPARAM key, os::LPARAM) -> os::LRESULT { return key == 'J'; }, nullptr, 0);
+    press("j");
+    EXPECT_EQ(runs, 1);
+    os::UnhookWindowsHookEx(hook);
+    press("grave"); // toggleconsole: the host's keys are active
+    EXPECT_TRUE(client->host_keys_active());
+    EXPECT_EQ(client->ops().key_event(1, 'j', nullptr), 1);
+}
+
+TEST_F(ClientHostTest, RepeatedPressCarriesTheAutoRepeatBit) {
+    static std::vector<os::LPARAM> flags;
+    flags.clear();
+    os::HHOOK hook = os::SetWindowsHookExA(
+        os::WH_KEYBOARD,
+        [](int code, os::WPARAM key, os::LPARAM lparam) -> os::LRESULT {
+            flags.push_back(lparam);
+            return os::CallNextHookEx(nullptr, code, key, lparam);
+        },
+        nullptr, 0);
+    auto key = *devhost::find_key("a");
+    client->key_event(key, true);
+    client->key_event(key, true);
+    client->key_event(key, false);
+    os::UnhookWindowsHookEx(hook);
+    ASSERT_EQ(flags.size(), 3u);
+    EXPECT_FALSE(os::key_flag_set(flags[0], os::key_flag_bit_previous_down));
+    EXPECT_TRUE(os::key_flag_set(flags[1], os::key_flag_bit_previous_down));
+    EXPECT_TRUE(os::key_flag_set(flags[2], os::key_flag_bit_released));
+}
+
+TEST_F(ClientHostTest, MouseInputReachesThePanelUnderTheCursor) {
+    struct Target : vgui::Panel {
+        using Panel::Panel;
+        void internalMousePressed(vgui::MouseCode code) override { pressed = code; }
+        vgui::MouseCode pressed = vgui::MouseCode::middle;
+    } target(100, 100, 20, 20);
+    target.setParent(&client->root());
+    console.execute("click 105 105 right");
+    EXPECT_EQ(target.pressed, vgui::MouseCode::right);
+    target.setParent(nullptr);
+}
+
+TEST_F(ClientHostTest, FramePaintsTheGameViewWhereAPanelAsksAndWritesAPng) {
+    struct ViewPanel : vgui::Panel {
+        ViewPanel(const hudkit_host_table &t) : Panel(0, 120, 320, 120), slots(t) {}
+        void paintBackground() override {
+            int e[4];
+            getAbsExtents(e[0], e[1], e[2], e[3]);
+            slots.viewport_paint_background(e);
+        }
+        const hudkit_host_table &slots;
+    } view(table);
+    view.setParent(&client->root());
+    const vgui::RgbaImage &frame = client->render_frame();
+    EXPECT_EQ(client->game_view_paints(), 1);
+    const uint8_t *inside = frame.at(160, 200);
+    EXPECT_GT(inside[0] + inside[1] + inside[2], 0); // the stand-in floor
+    const uint8_t *outside = frame.at(300, 100);
+    EXPECT_EQ(outside[0] + outside[1] + outside[2], 0); // the root's black
+    view.setParent(nullptr);
+
+    fs::path png = folder / "frame.png";
+    ASSERT_TRUE(client->write_png(png));
+    // The PNG signature, then the IHDR chunk with width and height big-endian.
+    std::ifstream in(png, std::ios::binary);
+    unsigned char head[24] = {};
+    in.read(reinterpret_cast<char *>(head), sizeof head);
+    EXPECT_EQ(std::memcmp(head, "\x89PNG\r\n\x1a\n", 8), 0);
+    EXPECT_EQ(std::memcmp(head + 12, "IHDR", 4), 0);
+    EXPECT_EQ((head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19]), 320);
+    EXPECT_EQ((head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23]), 240);
+}
+
+} // namespace
