@@ -3,9 +3,13 @@
 //
 //   devhost [--game <folder>] [--map <script>] [--frames <n>] [--tick <s>]
 //           [--plugins <folder>] [--exec "<console line>"]... [--quiet]
+//           [--client] [--width <px>] [--height <px>] [--png <file>]
 //
 // It loads the scripting plug-in, starts the map, queues the --exec lines,
-// runs the server frames and stops early when the level ends.
+// runs the server frames and stops early when the level ends. With --client
+// (or --png) it also loads the UI plug-in, runs client frames beside the
+// server's and, with --png, writes the last frame to a PNG file.
+#include "client/client_host.h"
 #include "console.h"
 #include "game_folder.h"
 #include "server/server_host.h"
@@ -13,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,11 +31,18 @@ struct Options {
     float tick = 0.1f;
     std::vector<std::string> exec;
     bool quiet = false;
+    bool client = false;
+    int width = 640, height = 480;
+    std::string png;
 };
+
+// Largest screen side the client accepts.
+constexpr int max_screen_side = 8192;
 
 void usage() {
     std::fputs("usage: devhost [--game <folder>] [--map <script>] [--frames <n>] [--tick <seconds>]\n"
-               "               [--plugins <folder>] [--exec \"<console line>\"]... [--quiet]\n",
+               "               [--plugins <folder>] [--exec \"<console line>\"]... [--quiet]\n"
+               "               [--client] [--width <px>] [--height <px>] [--png <file>]\n",
                stderr);
 }
 
@@ -41,6 +53,8 @@ bool parse_options(int argc, char **argv, Options &options) {
         bool has_value = i + 1 < argc;
         if (option == "--quiet") {
             options.quiet = true;
+        } else if (option == "--client") {
+            options.client = true;
         } else if (!has_value) {
             std::fprintf(stderr, "devhost: %s needs a value\n", option.c_str());
             return false;
@@ -54,6 +68,13 @@ bool parse_options(int argc, char **argv, Options &options) {
             options.exec.emplace_back(argv[++i]);
         } else if (option == "--frames") {
             options.frames = std::atoi(argv[++i]);
+        } else if (option == "--width") {
+            options.width = std::atoi(argv[++i]);
+        } else if (option == "--height") {
+            options.height = std::atoi(argv[++i]);
+        } else if (option == "--png") {
+            options.png = argv[++i];
+            options.client = true;
         } else if (option == "--tick") {
             options.tick = static_cast<float>(std::atof(argv[++i]));
         } else {
@@ -63,6 +84,11 @@ bool parse_options(int argc, char **argv, Options &options) {
     }
     if (options.frames < 0 || !(options.tick > 0.0f)) {
         std::fputs("devhost: --frames must be 0 or more and --tick above 0\n", stderr);
+        return false;
+    }
+    if (options.width < 1 || options.width > max_screen_side || options.height < 1 ||
+        options.height > max_screen_side) {
+        std::fprintf(stderr, "devhost: --width and --height must be 1 to %d\n", max_screen_side);
         return false;
     }
     return true;
@@ -82,13 +108,25 @@ int main(int argc, char **argv) {
     devhost::ServerHost server(console, game);
     if (!server.load_plugin(std::filesystem::path(options.plugins) / "mapscript.so"))
         return 1;
+    std::unique_ptr<devhost::ClientHost> client;
+    if (options.client) {
+        client = std::make_unique<devhost::ClientHost>(
+            console, game, devhost::ClientOptions{options.width, options.height, "maps/" + options.map + ".bsp"});
+        if (!client->load_plugin(std::filesystem::path(options.plugins) / "hudkit.so"))
+            return 1;
+    }
     server.start_level(options.map);
     for (const std::string &line : options.exec)
         console.queue(line);
     console.run_queue();
     int frame = 0;
-    for (; frame < options.frames && server.level_state() == devhost::LevelState::running; ++frame)
+    for (; frame < options.frames && server.level_state() == devhost::LevelState::running; ++frame) {
         server.run_frame(options.tick);
+        if (client)
+            client->run_frame(options.tick);
+    }
     console.printf("devhost: %d server frames run, time %.2f\n", frame, server.globals().time);
+    if (!options.png.empty() && !client->write_png(options.png))
+        return 1;
     return 0;
 }
