@@ -54,6 +54,7 @@ ClientHost::ClientHost(Console &console, const GameFolder &game, ClientOptions o
     options_.height = root_.getTall();
     active = this;
     vgui::App::getInstance()->setRootPanel(&root_);
+    vgui::App::getInstance()->setCursorPos(options_.width / 2, options_.height / 2);
     fill_client_table(table_);
     bindings_[find_key("grave")->keynum] = "toggleconsole";
     register_commands();
