@@ -1,108 +1,117 @@
 // gldriver_bench.cpp - what forwarding through the driver shim costs.
 //
-// Each pair calls the same system entry of the tests' recording system
-// library, once through the shim's export (one extra indirect jump) and once
-// straight through a function pointer, as an engine without the shim would.
-// The ratio shim / direct is printed at the end; the goal is 1.05 or less.
+// Each benchmark calls one system entry of the tests' recording system
+// library two ways, side by side: through the shim's export (one extra
+// indirect jump) and straight through a function pointer, as an engine
+// without the shim would. Calls alternate in short blocks so that both ways
+// see the same machine (frequency changes and other processes hit both
+// alike); the counters give nanoseconds per call for each way and the ratio
+// shim / direct, whose goal is 1.05 or less.
 #include "gl/gl_types.h"
 #include "os/module.h"
 #include "os/system_dir.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
-#include <map>
-#include <string>
-#include <vector>
+#include <ctime>
 
 namespace {
 
 constexpr char shim_path[] = NW_PLUGIN_DIR "/opengl32.dll";
 constexpr char system_path[] = NW_GL_SYSTEM_DIR "/opengl32.dll";
 
+// Calls per block: long enough for the clock to resolve (tens of
+// microseconds), short enough that both ways share the machine's state.
+constexpr int block_calls = 4096;
+
+// The thread's own CPU time: the machine is shared, and time spent while
+// another process runs must not count against either way.
+struct ThreadCpuClock {
+    using duration = std::chrono::nanoseconds;
+    static duration now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    }
+};
+using Clock = ThreadCpuClock;
 using Vertex3f = void (*)(GLfloat, GLfloat, GLfloat);
 using Color4ub = void (*)(GLubyte, GLubyte, GLubyte, GLubyte);
 
-struct Libraries {
-    os::Module *shim = nullptr;
-    os::Module *system = nullptr;
-};
-
-Libraries libraries;
+os::Module *shim = nullptr;
+os::Module *system_library = nullptr;
 
 template <class Function>
 Function entry(os::Module *module, const char *name) {
     return reinterpret_cast<Function>(os::module_symbol(module, name));
 }
 
-template <class Function>
-void run_vertex3f(benchmark::State &state, Function vertex) {
-    float x = 0.5f;
+// Runs `block(function)` for both ways in turn and reports both per-call
+// times and their ratio.
+template <class Function, class Block>
+void side_by_side(benchmark::State &state, const char *name, Block block) {
+    const auto through_shim = entry<Function>(shim, name);
+    const auto direct = entry<Function>(system_library, name);
+    Clock::duration shim_time{}, direct_time{};
     for (auto _ : state) {
-        vertex(x, 1.0f, 2.0f);
-        benchmark::DoNotOptimize(x);
+        const auto start = Clock::now();
+        block(through_shim);
+        const auto middle = Clock::now();
+        block(direct);
+        direct_time += Clock::now() - middle;
+        shim_time += middle - start;
     }
+    const double calls = static_cast<double>(state.iterations()) * block_calls;
+    const double shim_ns = std::chrono::duration<double, std::nano>(shim_time).count() / calls;
+    const double direct_ns = std::chrono::duration<double, std::nano>(direct_time).count() / calls;
+    state.counters["shim_ns"] = shim_ns;
+    state.counters["direct_ns"] = direct_ns;
+    state.counters["ratio"] = direct_ns > 0 ? shim_ns / direct_ns : 0;
 }
 
-template <class Function>
-void run_color4ub(benchmark::State &state, Function color) {
-    GLubyte r = 10;
-    for (auto _ : state) {
-        color(r, 20, 30, 40);
-        benchmark::DoNotOptimize(r);
-    }
-}
-
-void BM_Vertex3f_Shim(benchmark::State &s) { run_vertex3f(s, entry<Vertex3f>(libraries.shim, "glVertex3f")); }
-void BM_Vertex3f_Direct(benchmark::State &s) { run_vertex3f(s, entry<Vertex3f>(libraries.system, "glVertex3f")); }
-void BM_Color4ub_Shim(benchmark::State &s) { run_color4ub(s, entry<Color4ub>(libraries.shim, "glColor4ub")); }
-void BM_Color4ub_Direct(benchmark::State &s) { run_color4ub(s, entry<Color4ub>(libraries.system, "glColor4ub")); }
-
-BENCHMARK(BM_Vertex3f_Direct);
-BENCHMARK(BM_Vertex3f_Shim);
-BENCHMARK(BM_Color4ub_Direct);
-BENCHMARK(BM_Color4ub_Shim);
-
-// Keeps each run's time per iteration so the ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                times_[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void print_ratios() const {
-        for (const char *call : {"BM_Vertex3f", "BM_Color4ub"}) {
-            const auto shim = times_.find(std::string(call) + "_Shim");
-            const auto direct = times_.find(std::string(call) + "_Direct");
-            if (shim != times_.end() && direct != times_.end() && direct->second > 0)
-                std::printf("%s shim/direct ratio: %.3f (target <= 1.05)\n", call + 3,
-                            shim->second / direct->second);
+void BM_Vertex3f(benchmark::State &state) {
+    side_by_side<Vertex3f>(state, "glVertex3f", [](Vertex3f vertex) {
+        for (int i = 0; i < block_calls; ++i) {
+            float x = static_cast<float>(i);
+            benchmark::DoNotOptimize(x);
+            vertex(x, 1.0f, 2.0f);
         }
-    }
+    });
+}
 
-private:
-    std::map<std::string, double> times_;
-};
+void BM_Color4ub(benchmark::State &state) {
+    side_by_side<Color4ub>(state, "glColor4ub", [](Color4ub color) {
+        for (int i = 0; i < block_calls; ++i) {
+            GLubyte r = static_cast<GLubyte>(i);
+            benchmark::DoNotOptimize(r);
+            color(r, 20, 30, 40);
+        }
+    });
+}
+
+// Repeated so the median ratio, not one lucky or unlucky run, is read.
+constexpr int repetitions = 5;
+
+BENCHMARK(BM_Vertex3f)->Repetitions(repetitions)->ReportAggregatesOnly();
+BENCHMARK(BM_Color4ub)->Repetitions(repetitions)->ReportAggregatesOnly();
 
 } // namespace
 
 int main(int argc, char **argv) {
     if (!os::set_system_directory(NW_GL_SYSTEM_DIR))
         return 1;
-    libraries.system = os::module_load(system_path);
-    libraries.shim = os::module_load_attached(shim_path);
-    if (!libraries.system || !libraries.shim) {
+    system_library = os::module_load(system_path);
+    shim = os::module_load_attached(shim_path);
+    if (!system_library || !shim) {
         std::fprintf(stderr, "cannot load the libraries: %s\n", os::module_error());
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratios();
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    os::module_free_attached(libraries.shim);
-    os::module_free(libraries.system);
+    os::module_free_attached(shim);
+    os::module_free(system_library);
     return 0;
 }
