@@ -1,0 +1,60 @@
+// main.cpp - fontbake: renders the UI library's five bitmap fonts for every
+// screen width class from installed fonts, into a game folder.
+//
+//   fontbake [--out <game folder>]      (default: sample)
+//
+// Writes <game folder>/gfx/vgui/fonts/<class>_<name>.tga, run-length encoded
+// TGA images in the toolkit's bitmap font layout.
+#include "font_atlas.h"
+#include "font_recipes.h"
+
+#include "vgui/font.h"
+#include "vgui/tga.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+bool write_file(const std::filesystem::path &path, const std::vector<uint8_t> &bytes) {
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+bool bake(const fontbake::FontRecipe &recipe, int width_class, const std::filesystem::path &game) {
+    vgui::Font font(recipe.family, fontbake::scaled_tall(recipe, width_class), 0, 0.0f, recipe.weight, false, false,
+                    false, false);
+    auto bytes = vgui::encode_tga(fontbake::build_font_atlas(font), vgui::TgaEncoding::run_length);
+    std::filesystem::path path = game / fontbake::font_file_name(recipe, width_class);
+    if (!write_file(path, bytes)) {
+        std::fprintf(stderr, "fontbake: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("fontbake: %s (%d px, %zu bytes)\n", path.c_str(), font.getTall(), bytes.size());
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    std::filesystem::path game = "sample";
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (option == "--out" && i + 1 < argc) {
+            game = argv[++i];
+            continue;
+        }
+        std::fputs("usage: fontbake [--out <game folder>]\n", stderr);
+        return 2;
+    }
+    for (const fontbake::FontRecipe &recipe : fontbake::font_recipes())
+        for (int width_class : fontbake::width_classes())
+            if (!bake(recipe, width_class, game))
+                return 1;
+    return 0;
+}
