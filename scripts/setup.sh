@@ -10,6 +10,7 @@ packages=(
   liblua5.1-0-dev                   # the scripting language
   qt6-base-dev                      # launcher window, message boxes, flags dialog
   libfreetype-dev fonts-liberation fonts-dejavu-core
+  libfontconfig-dev                 # the toolkit finds "Arial" (Liberation Sans) through fontconfig
   libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
