@@ -8,8 +8,9 @@
  *   until it is unloaded; there is nothing to initialise.
  *   - Mem_Alloc gives a zero-filled block (Mem_Alloc(0) gives a valid block
  *     too). Mem_Realloc follows the C library's resize rules: a null block
- *     allocates (without clearing), a size of 0 releases the block and gives
- *     null, and a failed resize leaves the old block valid and unchanged.
+ *     allocates (without clearing; Mem_Realloc(NULL, 0) gives a valid empty
+ *     block), a size of 0 releases the block and gives null, and a failed
+ *     resize leaves the old block valid and unchanged.
  *   - Blocks belong to this library's heap: resize them only with
  *     Mem_Realloc and release them only with Mem_Free (null is ignored),
  *     never with another library's allocator.

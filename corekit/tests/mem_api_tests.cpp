@@ -54,14 +54,18 @@ TEST_F(MemApi, AllocatedBlocksAreZeroFilledEvenOverReusedMemory) {
     }
 }
 
+// A null block takes the allocation rule before the release rule, so even
+// size 0 gives a block.
 TEST_F(MemApi, ReallocOfNullAllocatesAWritableBlock) {
-    constexpr std::uint32_t size = 48;
-    void *block = Mem_Realloc(nullptr, size);
-    ASSERT_NE(block, nullptr);
-    std::memset(block, pattern, size);
-    EXPECT_TRUE(all_bytes_are(block, size, pattern));
+    for (std::uint32_t size : {0u, 48u}) {
+        SCOPED_TRACE(size);
+        void *block = Mem_Realloc(nullptr, size);
+        ASSERT_NE(block, nullptr);
+        std::memset(block, pattern, size);
+        EXPECT_TRUE(all_bytes_are(block, size, pattern));
+        Mem_Free(block);
+    }
     EXPECT_TRUE(ErrorRecorder::calls().empty());
-    Mem_Free(block);
 }
 
 TEST_F(MemApi, ReallocToZeroReleasesTheBlockAndReportsSizeZero) {
