@@ -136,6 +136,21 @@ TEST_F(ClientHostTest, RepeatedPressCarriesTheAutoRepeatBit) {
     EXPECT_TRUE(os::key_flag_set(flags[2], os::key_flag_bit_released));
 }
 
+TEST_F(ClientHostTest, TheLibraryHooksIntoTheHostsOneKeyboardChain) {
+    static int seen;
+    seen = 0;
+    // Put a hook under the library's: it sees only what the library passes on.
+    ASSERT_EQ(client->ops().remove_key_hook(), 1);
+    os::HHOOK below = os::SetWindowsHookExA(
+        os::WH_KEYBOARD, [](int, os::WPARAM, os::LPARAM) -> os::LRESULT { return ++seen, 0; }, nullptr, 0);
+    ASSERT_NE(client->ops().install_key_hook(nullptr), nullptr);
+    os::feed_keyboard_hooks('A', os::key_message_flags(true, false)); // a repeat stops in the library
+    EXPECT_EQ(seen, 0);
+    os::feed_keyboard_hooks('A', os::key_message_flags(false, false));
+    EXPECT_EQ(seen, 1);
+    os::UnhookWindowsHookEx(below);
+}
+
 TEST_F(ClientHostTest, MouseInputReachesThePanelUnderTheCursor) {
     struct Target : vgui::Panel {
         using Panel::Panel;
