@@ -11,6 +11,9 @@ namespace vgui {
 
 namespace {
 
+// A clip beyond any screen: the root of a paint is clipped only by itself.
+constexpr int unbounded = 1 << 30;
+
 // Sets the panel's surface for the length of one paint and clears it after,
 // so draw calls made outside painting find no surface and do nothing.
 class PaintScope {
@@ -144,7 +147,7 @@ void Panel::paintBackground() {
 void Panel::paint() {}
 
 void Panel::paintTree(Surface &surface) {
-    Rect everywhere{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+    Rect everywhere{-unbounded, -unbounded, unbounded, unbounded};
     if (parent_) {
         // Painting a subtree: still clip by the ancestors, as a full paint would.
         int x0, y0, x1, y1;
