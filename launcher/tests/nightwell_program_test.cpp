@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -47,7 +48,16 @@ std::string read_fifo(const std::string &path) {
     return text;
 }
 
-// Runs `arguments` in `folder` with `extra_environment` added; the exit code.
+// The launcher starts Qt: under the address sanitizer it needs the same
+// runtime option as the window tests (see sanitizer_options.cpp).
+std::string sanitizer_options() {
+    const char *given = std::getenv("ASAN_OPTIONS");
+    std::string options = given && *given ? std::string(given) + ":" : std::string();
+    return "ASAN_OPTIONS=" + options + "intercept_tls_get_addr=0";
+}
+
+// Runs `arguments` in `folder` with `extra_environment` added before the
+// inherited environment, so that its entries win; the exit code.
 int run_program(const std::vector<std::string> &arguments, const fs::path &folder,
                 const std::vector<std::string> &extra_environment) {
     std::vector<std::string> environment = extra_environment;
@@ -91,7 +101,7 @@ TEST(NightwellProgram, StoredFirstRunStartsTheEngineWithoutAWindow) {
 
     int exit_code = run_program({launcher.string(), "two words"}, root / "work",
                                 {"XDG_CONFIG_HOME=" + (root / "config").string(), "NW_TEST_REPORT=" + report.string(),
-                                 "QT_QPA_PLATFORM=offscreen"});
+                                 "QT_QPA_PLATFORM=offscreen", sanitizer_options()});
     ASSERT_EQ(exit_code, 0);
 
     EXPECT_EQ(read_fifo(report.string()), fs::canonical(engine).string() +
