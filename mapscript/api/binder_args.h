@@ -19,6 +19,7 @@
 #pragma once
 
 #include "api/binder_kinds.h"
+#include "api/binder_match.h"
 #include "api/binder_object.h"
 
 #include <cmath>
@@ -53,6 +54,8 @@ inline int32_t to_int32(lua_Number n) {
 // ---- parameters ----------------------------------------------------------
 // arg<P>::k is the kind; get() converts an argument that matched the kind into
 // a trivially destructible holder; pass() gives the function its parameter.
+// fetch() checks and converts in one step (false when the kind does not
+// match), for callers that need no overload choice.
 
 template <class P> struct arg;
 
@@ -127,6 +130,26 @@ template <class T> struct arg<const T *> {
         return object ? holder{true, *object} : holder{false, T{}};
     }
     static const T *pass(const holder &h) { return h.present ? &h.value : nullptr; }
+};
+
+// Checks and converts in one step: false when the value at `i` does not
+// match the kind. Objects are found once instead of checked, then found.
+template <class P> struct fetch_arg {
+    static bool fetch(lua_State *L, int i, typename arg<P>::holder &out) {
+        if (!matches(L, i, arg<P>::k))
+            return false;
+        out = arg<P>::get(L, i);
+        return true;
+    }
+};
+
+template <class T> struct fetch_arg<const T &> {
+    static bool fetch(lua_State *L, int i, T &out) {
+        const T *object = to_object<T>(L, i);
+        if (object)
+            out = *object;
+        return object != nullptr;
+    }
 };
 
 // ---- results -------------------------------------------------------------

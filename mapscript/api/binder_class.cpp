@@ -72,16 +72,15 @@ bool push_class_part(lua_State *L, const class_info *cls, const char *key) {
     return true;
 }
 
-// __index: properties first, then methods; anything else is nil.
+// __index: properties first, then methods; anything else is nil. The props
+// table holds only property blocks, so a non-null userdata pointer is one.
 int index_object(lua_State *L) {
     lua_pushvalue(L, 2);
     lua_rawget(L, lua_upvalueindex(1));
-    if (lua_type(L, -1) == LUA_TUSERDATA) {
-        const auto *p = static_cast<const property_def *>(lua_touserdata(L, -1));
-        lua_pop(L, 1);
+    // The block may stay on the stack: the getter pushes its result above it
+    // and only the top value is returned.
+    if (const auto *p = static_cast<const property_def *>(lua_touserdata(L, -1)))
         return p->get(L, *p);
-    }
-    lua_pop(L, 1);
     lua_pushvalue(L, 2);
     lua_rawget(L, lua_upvalueindex(2));
     return 1;
@@ -100,16 +99,14 @@ int index_object(lua_State *L) {
 
 // __newindex: only properties with a setter may be written.
 int write_object(lua_State *L) {
-    const auto *cls = static_cast<const class_info *>(lua_touserdata(L, lua_upvalueindex(2)));
     lua_pushvalue(L, 2);
     lua_rawget(L, lua_upvalueindex(1));
-    if (lua_type(L, -1) != LUA_TUSERDATA)
-        raise_about_property(L, cls, "no property ", " to write in ");
-    const auto *p = static_cast<const property_def *>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-    if (!p->set)
-        raise_about_property(L, cls, "property ", " is read-only in ");
-    return p->set(L, *p);
+    const auto *p = static_cast<const property_def *>(lua_touserdata(L, -1)); // null unless a property
+    if (!p || !p->set) {
+        const auto *cls = static_cast<const class_info *>(lua_touserdata(L, lua_upvalueindex(2)));
+        raise_about_property(L, cls, p ? "property " : "no property ", p ? " is read-only in " : " to write in ");
+    }
+    return p->set(L, *p); // the block left on the stack is dropped with the call
 }
 
 void new_hidden_metatable(lua_State *L, const char *name) {

@@ -75,9 +75,9 @@ template <class T, class S, class A> struct property_setter {
         T *self = to_object<T>(L, 1);
         if (!self)
             raise_bad_self(L, &class_of<T>);
-        if (!matches(L, 3, arg<A>::k))
+        typename arg<A>::holder held{};
+        if (!fetch_arg<A>::fetch(L, 3, held))
             raise_bad_value(L, &class_of<T>, p);
-        typename arg<A>::holder held = arg<A>::get(L, 3);
         auto fn = reinterpret_cast<void (*)(S, A)>(p.setter);
         bool done;
         if constexpr (std::is_same_v<S, T &>) {
