@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 namespace launcher {
@@ -31,6 +32,11 @@ constexpr int fade_interval_ms = 10;
 constexpr int fade_step = 10;
 constexpr int nearly_opaque = 245;
 constexpr int fully_opaque = 255;
+
+// Height of one item in an open drop-down list, as designed for the window
+// font; the plain item delegate honours it where the style's menu-like one
+// would not.
+constexpr int list_item_height = 13;
 
 // The characters the window's key preview acts on.
 constexpr int escape_char = 27;
@@ -127,8 +133,11 @@ QComboBox *TForm1::add_box(const BoxSpec &spec) {
     box->setObjectName(QStringLiteral("ComboBox%1").arg(spec.number));
     box->setGeometry(spec.left, spec.top, spec.width, spec.height);
     box->setFont(font());
-    for (const char *item : spec.items)
+    box->setItemDelegate(new QStyledItemDelegate(box));
+    for (const char *item : spec.items) {
         box->addItem(QString::fromUtf8(item));
+        box->setItemData(box->count() - 1, QSize(0, list_item_height), Qt::SizeHintRole);
+    }
     boxes_[static_cast<std::size_t>(spec.number - 1)] = box;
     return box;
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -124,6 +125,7 @@ TEST_F(LauncherWindow, BoxesListTheirItemsInOrderAndTabInNumberOrder) {
     EXPECT_EQ(items, QStringList({"Выкл", "Низкое", "Среднее", "Высокое"}));
     EXPECT_EQ(box(form, 1)->itemText(3), QStringLiteral("Максимальное"));
     EXPECT_FALSE(box(form, 1)->isEditable());
+    EXPECT_EQ(box(form, 1)->view()->sizeHintForRow(0), 13);
 
     QWidget *at = box(form, 1);
     for (int number = 2; number <= box_count; ++number) {
