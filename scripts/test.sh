@@ -21,7 +21,9 @@ ctest --test-dir build/release --output-on-failure -j"$jobs" -LE fuzz
 stage "address + undefined sanitizer build"
 configure build/asan -DCMAKE_BUILD_TYPE=Debug -DNW_SANITIZE="address;undefined" -DNW_BENCH=OFF
 cmake --build build/asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# intercept_tls_get_addr=0: the leak checker otherwise crashes at exit in
+# programs that load Qt's platform plug-in at run time.
+ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j"$jobs" -LE fuzz
 
 stage "thread sanitizer build"
