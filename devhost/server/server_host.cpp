@@ -2,6 +2,7 @@
 // it gives the scripting plug-in.
 #include "server/server_host.h"
 
+#include "server/legend_command.h"
 #include "server/save_game.h"
 
 #include "os/module.h"
@@ -100,6 +101,7 @@ void ServerHost::fill_table() {
 
 void ServerHost::register_commands() {
     register_save_commands(*this);
+    register_legend_command(*this);
     console_.add_command("disconnect", [this](const auto &) {
         if (level_ == LevelState::running)
             console_.print("devhost: level ended\n");

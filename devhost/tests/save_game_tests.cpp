@@ -182,6 +182,16 @@ TEST_F(SaveGameTest, ASaveMadeInOneProcessLoadsInAnother) {
     EXPECT_EQ(count_of(second, "Late ran"), 1u) << second;
 }
 
+TEST_F(SaveGameTest, LegendCommandWithoutADisplaySaysWhyAndTheGameGoesOn) {
+    // The tests run with the offscreen window platform: nobody could see the
+    // dialog, so the plug-in must refuse to open it rather than wait forever.
+    console.execute("call Start");
+    console.execute("legend");
+    EXPECT_NE(console.log().find("VM_Legend: no display: "), std::string::npos) << console.log();
+    frames(5);
+    EXPECT_EQ(count_of(console.log(), "Early ran"), 1u);
+}
+
 // ---- the file format alone
 
 devhost::SavedGame sample_game() {
