@@ -3,6 +3,7 @@
 
 #include "server/save_file.h"
 #include "server/server_host.h"
+#include "server/world_snapshot.h"
 
 #include "os/module.h"
 
@@ -85,6 +86,8 @@ SavedGame collect(ServerHost &server, const SaveExports &vm) {
     SavedGame game;
     game.map = server.map_name();
     game.time = server.globals().time;
+    if (server.world())
+        game.world = encode_world(*server.world());
     int32_t delayed = 0, timers = 0, flags = 0;
     vm.save_begin(&delayed, &timers, &flags);
     game.delayed_fires = saved_elements<vm_delayed_fire_element>(vm, VM_ELEMENT_DELAYED_FIRE, delayed);
@@ -155,8 +158,25 @@ void restore_elements(const SaveExports &vm, int32_t kind, const std::vector<Ele
         vm.restore_element(kind, &*it);
 }
 
-void apply(ServerHost &server, const SaveExports &vm, const SavedGame &game) {
+// The saved world, checked against the server's; an empty snapshot when the
+// game was saved without one (the running world is then left alone).
+bool decode_saved_world(ServerHost &server, const SavedGame &game, WorldSnapshot &snapshot, std::string &why) {
+    if (game.world.empty())
+        return true;
+    if (!server.world()) {
+        why = "the saved game has a world and this server has none";
+        return false;
+    }
+    return decode_world(game.world, server.world()->capacity(), snapshot, why);
+}
+
+// The script first (loading it drops pending work and runs its main body),
+// then the world as it was saved, the clock, and the VM's pending work last,
+// since restored firings look their activators up among the entities.
+void apply(ServerHost &server, const SaveExports &vm, const SavedGame &game, const WorldSnapshot &world) {
     server.start_level(game.map);
+    if (!game.world.empty())
+        apply_world(*server.world(), world);
     server.globals().time = game.time;
     vm.restore_begin();
     restore_elements(vm, VM_ELEMENT_DELAYED_FIRE, game.delayed_fires);
@@ -196,7 +216,9 @@ bool load_game(ServerHost &server, const std::string &name) {
         return false;
     std::string bytes, why;
     SavedGame game;
-    if (!read_file(path, bytes, why) || !decode_save(bytes, game, why)) {
+    WorldSnapshot world;
+    if (!read_file(path, bytes, why) || !decode_save(bytes, game, why) ||
+        !decode_saved_world(server, game, world, why)) {
         console.printf("load: %s: %s; nothing was changed\n", name.c_str(), why.c_str());
         return false;
     }
@@ -205,7 +227,7 @@ bool load_game(ServerHost &server, const std::string &name) {
                        game.map.c_str());
         return false;
     }
-    apply(server, vm, game);
+    apply(server, vm, game, world);
     console.printf("load: loaded %s (map %s, time %.2f)\n", name.c_str(), game.map.c_str(),
                    static_cast<double>(game.time));
     return true;

@@ -3,11 +3,12 @@
 // VM's pending work (delayed firings, timers, game flags).
 //
 // Saving asks the VM through its save exports in the expected order (begin,
-// every element of every kind, end). Loading first checks the whole file,
-// then starts the level's script, then puts back the time and the world and
-// only then restores the VM's elements: loading a script drops pending work,
-// and the restored firings look their activators up among the world's
-// entities. Elements are restored newest-last, so each list comes back in the
+// every element of every kind, end). The world is the one the server was
+// given (ServerHost::set_world); without one only the script's state travels.
+// Loading first checks the whole file, then starts the level's script, then
+// puts back the world and the time and only then restores the VM's elements:
+// loading a script drops pending work, and the restored firings look their
+// activators up among the world's entities. Elements are restored newest-last, so each list comes back in the
 // order it was saved and ties run in the same order as before.
 //
 // Save names are plain names ("quick", "level2_start"): the file is

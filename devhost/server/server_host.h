@@ -21,6 +21,8 @@ struct Module;
 
 namespace devhost {
 
+class World;
+
 // The plug-in's exports, looked up by name as the engine does.
 struct MapscriptExports {
     decltype(&VM_GiveFuncPtrs) give_func_ptrs = nullptr;
@@ -54,6 +56,8 @@ public:
     ms_host_table &table() { return table_; }
     const MapscriptExports &vm() const { return vm_; }
     os::Module *module() const { return module_; } // the plug-in, for exports looked up elsewhere
+    void set_world(World *world) { world_ = world; } // the entities saved games carry; may stay null
+    World *world() const { return world_; }
     Console &console() { return console_; }
     const GameFolder &game() const { return game_; }
     StringPool &strings() { return strings_; }
@@ -76,6 +80,7 @@ private:
     MapscriptExports vm_;
     LevelState level_ = LevelState::none;
     std::string map_;
+    World *world_ = nullptr;
 };
 
 } // namespace devhost

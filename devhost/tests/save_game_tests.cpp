@@ -6,6 +6,9 @@
 #include "server/save_file.h"
 #include "server/save_game.h"
 #include "server/server_host.h"
+#include "server/target_firing.h"
+#include "server/world.h"
+#include "server/world_slots.h"
 
 #include "os/module.h"
 
@@ -21,16 +24,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Start() schedules two timers and sets a flag; each timer says when it ran.
-const char *const level_script = "function Start()\n"
+// Start() schedules two timers, a delayed firing of the gate by the hero and
+// sets a flag; each timer says when it ran.
+// StartTimers() needs no world.
+const char *const level_script = "function StartTimers()\n"
                                  "  CallFunction('Late', 2.0)\n"
                                  "  CallFunction('Early', 0.5)\n"
                                  "  flags.SetInteger('keys', 3, 2)\n"
+                                 "end\n"
+                                 "function Start()\n"
+                                 "  StartTimers()\n"
+                                 "  FireTargetsDelayed('gate', FindEntityByTargetname(nil, 'hero'), 1, 0.5, 1.0)\n"
                                  "end\n"
                                  "function Early() ConPrint('Early ran') end\n"
                                  "function Late() ConPrint('Late ran') end\n";
 
 constexpr float tick = 0.1f;
+
+// What the dev host prints when the delayed firing reaches the gate.
+const char *const gate_fired = "devhost: fire gate #2 (func_door) by #1, code 1, value 0.5";
 
 size_t count_of(const std::string &text, const std::string &what) {
     size_t n = 0;
@@ -53,6 +65,11 @@ protected:
         std::ofstream(root / "scripts" / "level.lua", std::ios::binary) << level_script;
         console.set_echo(false);
         ASSERT_TRUE(server.load_plugin(fs::path(NW_PLUGIN_DIR) / "mapscript.so")) << console.log();
+        install_world_slots(server.table(), world, firing, console);
+        ASSERT_EQ(server.vm().give_func_ptrs(&server.table(), &server.globals()), 1);
+        server.set_world(&world);
+        world.set_targetname(world.create("player"), "hero");
+        world.set_targetname(world.create("func_door"), "gate");
         ASSERT_TRUE(server.start_level("level")) << console.log();
     }
     void TearDown() override { fs::remove_all(root); }
@@ -78,17 +95,21 @@ protected:
     devhost::Console console;
     devhost::GameFolder game{root};
     devhost::ServerHost server{console, game};
+    devhost::World world{server.strings(), server.globals().max_entities};
+    devhost::TargetFiring firing{world, console};
 };
 
 TEST_F(SaveGameTest, ALoadedGameContinuesWhereItStoppedNothingLostNothingRunTwice) {
     console.execute("call Start");
     frames(1); // time 1.1: Early is due at 1.5, Late at 3.0
     console.execute("save slot");
-    ASSERT_NE(console.log().find("save: saved slot (0 delayed firings, 2 timers, 1 flags)"), std::string::npos)
+    ASSERT_NE(console.log().find("save: saved slot (1 delayed firings, 2 timers, 1 flags)"), std::string::npos)
         << console.log();
     frames(25);
     ASSERT_EQ(count_of(console.log(), "Early ran"), 1u);
     ASSERT_EQ(count_of(console.log(), "Late ran"), 1u);
+    ASSERT_EQ(count_of(console.log(), gate_fired), 1u) << console.log();
+    ASSERT_TRUE(world.state(2).open);
     console.execute("execute 0 \"flags.SetInteger('keys', 9)\"");
 
     console.clear_log();
@@ -97,11 +118,14 @@ TEST_F(SaveGameTest, ALoadedGameContinuesWhereItStoppedNothingLostNothingRunTwic
     EXPECT_FLOAT_EQ(server.globals().time, 1.1f);
     EXPECT_EQ(pending_timers(), 2);
     EXPECT_EQ(flag("keys"), 3);
+    EXPECT_FALSE(world.state(2).open) << "the world is back as it was saved";
     frames(3); // time 1.4
     EXPECT_EQ(count_of(console.log(), "Early ran"), 0u) << "a timer ran before its time";
     frames(22); // time 3.6
     EXPECT_EQ(count_of(console.log(), "Early ran"), 1u);
     EXPECT_EQ(count_of(console.log(), "Late ran"), 1u);
+    EXPECT_EQ(count_of(console.log(), gate_fired), 1u) << console.log();
+    EXPECT_TRUE(world.state(2).open);
     EXPECT_EQ(pending_timers(), 0);
 }
 
@@ -173,7 +197,7 @@ TEST_F(SaveGameTest, ASaveMadeInOneProcessLoadsInAnother) {
             pclose(pipe);
         return output;
     };
-    std::string first = run("--frames 1 --exec \"call Start\" --exec \"save across\"");
+    std::string first = run("--frames 1 --exec \"call StartTimers\" --exec \"save across\"");
     ASSERT_NE(first.find("save: saved across"), std::string::npos) << first;
     EXPECT_EQ(count_of(first, "Early ran"), 0u) << first;
     std::string second = run("--frames 30 --exec \"load across\"");
