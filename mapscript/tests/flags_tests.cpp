@@ -2,7 +2,6 @@
 // `flags` and the host's VM_GetFlag.
 #include "fake_host.h"
 #include "gameflags/flag_store.h"
-#include "script_api_stand_ins.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,6 @@ class Flags : public VmTest {
 protected:
     void SetUp() override {
         VmTest::SetUp();
-        stand_in::register_missing();
         ASSERT_EQ(load("x = 0\n"), 1);
     }
 

@@ -3,7 +3,6 @@
 // smallest delay and SetTimer's fallbacks.
 #include "fake_host.h"
 #include "gameflags/flag_store.h"
-#include "script_api_stand_ins.h"
 #include "vm/vm_state.h"
 #include "vm/vm_timers.h"
 
@@ -27,10 +26,6 @@ const char *const logging_script = "log = ''\n"
 
 class Timers : public VmTest {
 protected:
-    void SetUp() override {
-        VmTest::SetUp();
-        stand_in::register_missing();
-    }
 
     void load_logging(const std::string &extra = "") { ASSERT_EQ(load(logging_script + extra), 1); }
 
