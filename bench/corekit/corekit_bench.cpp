@@ -12,6 +12,7 @@
 // service's time per pair by the alternative's. Each benchmark is repeated
 // and its fastest repetition counts, so that other load on the machine
 // (which only ever adds time) disturbs the ratios as little as possible.
+// Single-threaded pairs compare CPU time, the two-thread pair wall time.
 #include "corekit.h"
 #include "os/perf_counter.h"
 
@@ -87,19 +88,24 @@ struct Comparison {
 
 double fastest(const std::vector<double> &times) { return *std::min_element(times.begin(), times.end()); }
 
-// Registers one benchmark with wall-clock timing (waiting for a lock costs
-// wall time but little CPU time) and gives the name its results carry.
+// Registers one benchmark. Single-threaded ones are timed in CPU time, which
+// other processes on the machine disturb far less than wall time; the
+// two-thread ones in wall time, because waiting for a lock costs wall time
+// but little CPU time.
 benchmark::internal::Benchmark *register_timed(const char *name, void (*body)(benchmark::State &), int threads) {
-    return benchmark::RegisterBenchmark(name, body)
-        ->Threads(threads)
-        ->UseRealTime()
+    benchmark::internal::Benchmark *b = benchmark::RegisterBenchmark(name, body);
+    if (threads > 1)
+        b->UseRealTime();
+    return b->Threads(threads)
         ->Repetitions(repetitions)
         ->ReportAggregatesOnly(true)
         ->ComputeStatistics("min", fastest);
 }
 
+// The name that the results of register_timed(name, ..., threads) carry.
 std::string result_name(const char *name, int threads) {
-    return std::string(name) + "/repeats:" + std::to_string(repetitions) + "/real_time/threads:" + std::to_string(threads);
+    return std::string(name) + "/repeats:" + std::to_string(repetitions) + (threads > 1 ? "/real_time" : "") +
+           "/threads:" + std::to_string(threads);
 }
 
 std::string add(const char *name, void (*body)(benchmark::State &), int threads) {
@@ -119,7 +125,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                times_[run.run_name.str()] = run.GetAdjustedRealTime();
+                times_[run.run_name.str()] =
+                    run.run_name.time_type.empty() ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
     }
 
     void print_ratios(const std::vector<Comparison> &comparisons) const {
@@ -133,14 +140,14 @@ private:
         const auto subject = times_.find(c.subject);
         const auto baseline = times_.find(c.baseline);
         if (subject == times_.end() || baseline == times_.end() || baseline->second <= 0) {
-            std::printf("  %-44s not measured\n", c.label);
+            std::printf("  %-56s not measured\n", c.label);
             return;
         }
         const double ratio = subject->second / baseline->second;
         if (c.target > 0)
-            std::printf("  %-44s %6.2f  (target %.1f or less)\n", c.label, ratio, c.target);
+            std::printf("  %-56s %6.2f  (target %.1f or less)\n", c.label, ratio, c.target);
         else
-            std::printf("  %-44s %6.2f\n", c.label, ratio);
+            std::printf("  %-56s %6.2f\n", c.label, ratio);
     }
 
     std::map<std::string, double> times_;
