@@ -59,6 +59,8 @@ public:
         if (!get_count(count, sizeof(Record)))
             return false;
         records.resize(count);
+        if (count == 0) // an empty vector's data() may be null, which memcpy may not get
+            return true;
         std::memcpy(static_cast<void *>(records.data()), rest_.data(), count * sizeof(Record));
         rest_.remove_prefix(count * sizeof(Record));
         return true;

@@ -36,7 +36,8 @@ public:
     void put_records(const std::vector<Record> &records) {
         static_assert(std::is_trivially_copyable_v<Record>);
         put(static_cast<uint32_t>(records.size()));
-        out_.append(reinterpret_cast<const char *>(records.data()), records.size() * sizeof(Record));
+        if (!records.empty())
+            out_.append(reinterpret_cast<const char *>(records.data()), records.size() * sizeof(Record));
     }
 
     const std::string &bytes() const { return out_; }
