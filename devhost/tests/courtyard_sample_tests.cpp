@@ -53,8 +53,7 @@ TEST_F(CourtyardTest, TheTourRunsAgainstTheWorld) {
         "courtyard: light at (200,0,96), brightness 200\n",
         "courtyard: light at (-200,0,96), brightness 80\n",
         "courtyard: near the hero: monster_dog\n",
-        "courtyard: looking at (entity[2]: classname=\"func_door\", targetname=\"gate\"), 300 units away at "
-        "(300,0,64)\n",
+        "courtyard: looking at (entity[2]: classname=\"func_door\", targetname=\"gate\"), 300 units away at (300,0,64)\n",
         "courtyard: its face is metal_gate\n",
         "courtyard: standing hull lands at (0,0,36), normal (0,0,1)\n",
         "courtyard: the pool is water\n",
