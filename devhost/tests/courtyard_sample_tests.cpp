@@ -3,11 +3,8 @@
 // API must reach the world and come back with what the level holds.
 #include "console.h"
 #include "game_folder.h"
-#include "server/level_loader.h"
 #include "server/server_host.h"
-#include "server/target_firing.h"
-#include "server/world.h"
-#include "server/world_slots.h"
+#include "server/server_world.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +16,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace devhost;
 
-// The server with the world's slots in its table, as the dev host runs it.
+// The server with its world, as the dev host runs it.
 class CourtyardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         console.set_echo(false);
         ASSERT_TRUE(server.load_plugin(fs::path(NW_PLUGIN_DIR) / "mapscript.so")) << console.log();
-        install_world_slots(server.table(), world, firing, console);
-        ASSERT_EQ(server.vm().give_func_ptrs(&server.table(), &server.globals()), 1);
-        firing.set_script_runner(
-            [this](int32_t index, const std::string &code) { server.vm().execute(index, code.c_str()); });
     }
 
     bool has(const std::string &text) const { return console.log().find(text) != std::string::npos; }
@@ -36,12 +29,11 @@ protected:
     Console console;
     GameFolder game{fs::path(NW_SOURCE_DIR) / "sample"};
     ServerHost server{console, game};
-    World world{server.strings(), server.globals().max_entities};
-    TargetFiring firing{world, console};
+    ServerWorld world{server};
 };
 
 TEST_F(CourtyardTest, TheTourRunsAgainstTheWorld) {
-    ASSERT_TRUE(load_level(world, game, "courtyard", console)) << console.log();
+    ASSERT_TRUE(world.load("courtyard")) << console.log();
     ASSERT_TRUE(server.start_level("courtyard")) << console.log();
     for (int frame = 0; frame < 40 && server.level_state() == LevelState::running; ++frame)
         server.run_frame(0.1f);
@@ -74,6 +66,7 @@ TEST_F(CourtyardTest, TheTourRunsAgainstTheWorld) {
         EXPECT_TRUE(has(line)) << "missing: " << line << "\nconsole:\n" << console.log();
     EXPECT_FALSE(has("VM ERROR")) << console.log();
     EXPECT_EQ(server.level_state(), LevelState::running);
+    EXPECT_EQ(server.world(), &world.world());
 }
 
 } // namespace
