@@ -15,15 +15,6 @@ constexpr size_t header_size = 8 + 4 + 8; // magic, version, checksum
 constexpr uint64_t fnv_offset = 14695981039346656037ull;
 constexpr uint64_t fnv_prime = 1099511628211ull;
 
-uint64_t checksum(std::string_view bytes) {
-    uint64_t hash = fnv_offset;
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= fnv_prime;
-    }
-    return hash;
-}
-
 bool decode_body(std::string_view body, SavedGame &game) {
     ByteReader in(body);
     return in.get_blob(game.map) && in.get(game.time) && in.get_blob(game.world) &&
@@ -32,6 +23,15 @@ bool decode_body(std::string_view body, SavedGame &game) {
 }
 
 } // namespace
+
+uint64_t save_checksum(std::string_view body) {
+    uint64_t hash = fnv_offset;
+    for (unsigned char c : body) {
+        hash ^= c;
+        hash *= fnv_prime;
+    }
+    return hash;
+}
 
 std::string encode_save(const SavedGame &game) {
     ByteWriter body;
@@ -44,7 +44,7 @@ std::string encode_save(const SavedGame &game) {
 
     ByteWriter header;
     header.put(save_format_version);
-    header.put(checksum(body.bytes()));
+    header.put(save_checksum(body.bytes()));
     return std::string(save_magic) + header.bytes() + body.bytes();
 }
 
@@ -68,7 +68,7 @@ bool decode_save(std::string_view bytes, SavedGame &game, std::string &why) {
         return false;
     }
     std::string_view body = bytes.substr(header_size);
-    if (checksum(body) != sum) {
+    if (save_checksum(body) != sum) {
         why = "checksum mismatch (truncated or damaged)";
         return false;
     }

@@ -38,6 +38,9 @@ struct SavedGame {
 
 std::string encode_save(const SavedGame &game);
 
+// The checksum a file's header carries for the body after it.
+uint64_t save_checksum(std::string_view body);
+
 // Fills `game` and returns true, or returns false with `why` set to a short
 // reason ("truncated", "checksum mismatch", ...) and `game` unspecified.
 bool decode_save(std::string_view bytes, SavedGame &game, std::string &why);
