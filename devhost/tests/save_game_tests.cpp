@@ -6,9 +6,8 @@
 #include "server/save_file.h"
 #include "server/save_game.h"
 #include "server/server_host.h"
-#include "server/target_firing.h"
+#include "server/server_world.h"
 #include "server/world.h"
-#include "server/world_slots.h"
 
 #include "os/module.h"
 
@@ -39,6 +38,10 @@ const char *const level_script = "function StartTimers()\n"
                                  "function Early() ConPrint('Early ran') end\n"
                                  "function Late() ConPrint('Late ran') end\n";
 
+// Entity 1 fires entity 2 in Start().
+const char *const level_entities = "{\nclassname player\ntargetname hero\n}\n"
+                                   "{\nclassname func_door\ntargetname gate\n}\n";
+
 constexpr float tick = 0.1f;
 
 // What the dev host prints when the delayed firing reaches the gate.
@@ -63,13 +66,11 @@ protected:
 
     void SetUp() override {
         std::ofstream(root / "scripts" / "level.lua", std::ios::binary) << level_script;
+        fs::create_directories(root / "maps");
+        std::ofstream(root / "maps" / "level.ent", std::ios::binary) << level_entities;
         console.set_echo(false);
         ASSERT_TRUE(server.load_plugin(fs::path(NW_PLUGIN_DIR) / "mapscript.so")) << console.log();
-        install_world_slots(server.table(), world, firing, console);
-        ASSERT_EQ(server.vm().give_func_ptrs(&server.table(), &server.globals()), 1);
-        server.set_world(&world);
-        world.set_targetname(world.create("player"), "hero");
-        world.set_targetname(world.create("func_door"), "gate");
+        ASSERT_TRUE(server_world.load("level")) << console.log();
         ASSERT_TRUE(server.start_level("level")) << console.log();
     }
     void TearDown() override { fs::remove_all(root); }
@@ -95,8 +96,8 @@ protected:
     devhost::Console console;
     devhost::GameFolder game{root};
     devhost::ServerHost server{console, game};
-    devhost::World world{server.strings(), server.globals().max_entities};
-    devhost::TargetFiring firing{world, console};
+    devhost::ServerWorld server_world{server};
+    devhost::World &world = server_world.world();
 };
 
 TEST_F(SaveGameTest, ALoadedGameContinuesWhereItStoppedNothingLostNothingRunTwice) {
