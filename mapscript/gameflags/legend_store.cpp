@@ -3,6 +3,8 @@
 
 #include "gameflags/flag_store.h"
 
+#include <new>
+
 namespace {
 
 int32_t store_count() { return flag_count(); }
@@ -16,7 +18,14 @@ int32_t store_at(int32_t number, legend_flag *out) {
     return 1;
 }
 
-void store_set(const char *name, int32_t value, int32_t expiration) { flag_set(name, value, expiration); }
+// A flag that cannot be allocated is not set; nothing is thrown across the
+// table into the dialog library.
+void store_set(const char *name, int32_t value, int32_t expiration) {
+    try {
+        flag_set(name, value, expiration);
+    } catch (const std::bad_alloc &) {
+    }
+}
 
 void store_remove(const char *name) { flag_remove(name); }
 

@@ -1,11 +1,14 @@
 // vm_save.cpp - the save and restore exports: counts, one element at a time,
 // and the drops that start a restore.
-#include "vm/vm_save.h"
+#include "mapscript.h"
 
+#include "gameflags/flag_store.h"
 #include "vm/name_field.h"
 #include "vm/vm_state.h"
+#include "vm/vm_timers.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -29,7 +32,8 @@ int32_t activator_index(ms_entity *activator) {
     return activator ? vm.host.entity_index(activator) : world_index;
 }
 
-} // namespace
+// ---- element writers: the name up to and including its terminator (the
+// rest of the field keeps the host's bytes) and the fixed fields
 
 void save_delayed_fire(const vm_delayed_fire &record, vm_delayed_fire_element &element) {
     write_name(element.target, record.target);
@@ -49,6 +53,9 @@ void save_flag(const game_flag &flag, vm_flag_element &element) {
     element.value = flag.value;
     element.expiration = flag.expiration;
 }
+
+// ---- element readers: names cut to their record's field, never read past
+// the element's name field
 
 vm_delayed_fire restored_delayed_fire(const vm_delayed_fire_element &element) {
     vm_delayed_fire record{};
@@ -76,6 +83,28 @@ game_flag restored_flag(const vm_flag_element &element) {
     flag.expiration = element.expiration;
     return flag;
 }
+
+// Adds one restored record. False when it cannot be allocated: the host
+// learns it from the result, and no exception crosses the export.
+bool restore_one(element_kind kind, const void *record) {
+    try {
+        switch (kind) {
+        case element_kind::delayed_fire:
+            restore_delayed(restored_delayed_fire(*static_cast<const vm_delayed_fire_element *>(record)));
+            return true;
+        case element_kind::timer:
+            restore_timer(restored_timer(*static_cast<const vm_timer_element *>(record)));
+            return true;
+        case element_kind::flag:
+            flag_restore(restored_flag(*static_cast<const vm_flag_element *>(record)));
+            return true;
+        }
+    } catch (const std::bad_alloc &) {
+    }
+    return false;
+}
+
+} // namespace
 
 extern "C" {
 
@@ -125,20 +154,9 @@ MAPSCRIPT_API int32_t VM_Restore_Begin(void) {
 }
 
 MAPSCRIPT_API int32_t VM_Restore_Element(int32_t kind, const void *record) {
-    if (!record)
+    if (!record || kind < VM_ELEMENT_DELAYED_FIRE || kind > VM_ELEMENT_FLAG)
         return 0;
-    switch (static_cast<element_kind>(kind)) {
-    case element_kind::delayed_fire:
-        restore_delayed(restored_delayed_fire(*static_cast<const vm_delayed_fire_element *>(record)));
-        return 1;
-    case element_kind::timer:
-        restore_timer(restored_timer(*static_cast<const vm_timer_element *>(record)));
-        return 1;
-    case element_kind::flag:
-        flag_restore(restored_flag(*static_cast<const vm_flag_element *>(record)));
-        return 1;
-    }
-    return 0;
+    return restore_one(static_cast<element_kind>(kind), record) ? 1 : 0;
 }
 
 MAPSCRIPT_API int32_t VM_Restore_End(void) { return 1; }
