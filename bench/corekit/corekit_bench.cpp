@@ -121,6 +121,9 @@ std::string add_with_bystander(const char *name, void (*body)(benchmark::State &
 // Prints the usual table and keeps each benchmark's fastest time per pair.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Plain text: the output usually goes to a log.
+    RatioReporter() : ConsoleReporter(OO_None) {}
+
     void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs)
