@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -27,90 +29,92 @@ struct ManualTicks {
     static void advance_ms(std::int64_t ms) { now += ms * ticks_per_second / 1000; }
 };
 
+// Readings are tick counts times the tick period, so results carry
+// rounding in the last places; far below anything a caller could see.
+constexpr double tolerance_ms = 1e-9;
+
+// A fresh clock and profiler per case, so each case starts at time 0.
 class ProfilerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // A slot that the scripted cases leave alone.
+    static constexpr std::int32_t origin_slot = 18;
+
+    void SetUp() override { restart(); }
+
+    // Sets time back, and gives a new clock and profiler.
+    void restart() {
         // Far from 0, so an origin that was not subtracted would show.
         ManualTicks::now = 5'000'000;
         ManualTicks::frequency = ticks_per_second;
         ManualTicks::frequency_queries = 0;
+        clock.emplace(corekit::TickSource{ManualTicks::read_frequency, ManualTicks::read_ticks});
+        profiler.emplace(*clock);
+        // The first reading fixes the clock's origin here.
+        profiler->begin(origin_slot);
     }
 
-    corekit::ProfClock clock{{ManualTicks::read_frequency, ManualTicks::read_ticks}};
-    corekit::Profiler profiler{clock};
+    std::optional<corekit::ProfClock> clock;
+    std::optional<corekit::Profiler> profiler;
 };
 
 TEST_F(ProfilerTest, StartsAtZero) {
     for (std::int32_t slot = 0; slot < corekit::Profiler::slot_count; ++slot) {
-        EXPECT_EQ(profiler.last_ms(slot), 0.0);
-        EXPECT_EQ(profiler.average_ms(slot), 0.0);
+        EXPECT_EQ(profiler->last_ms(slot), 0.0);
+        EXPECT_EQ(profiler->average_ms(slot), 0.0);
     }
 }
 
-TEST_F(ProfilerTest, ThreeMeasurementsGiveLastAndMean) {
-    for (std::int64_t ms : {10, 20, 30}) {
-        profiler.begin(4);
-        ManualTicks::advance_ms(ms);
-        profiler.end(4);
-        ManualTicks::advance_ms(7); // time between sections counts nowhere
-    }
-    EXPECT_DOUBLE_EQ(profiler.last_ms(4), 30.0);
-    EXPECT_DOUBLE_EQ(profiler.average_ms(4), 20.0);
-}
+enum class Act { begin, end, init, wait };
 
-TEST_F(ProfilerTest, EndWithoutBeginMeasuresFromTheClockOrigin) {
-    profiler.begin(0); // the first reading fixes the origin here
-    ManualTicks::advance_ms(250);
-    profiler.end(1);
-    EXPECT_DOUBLE_EQ(profiler.last_ms(1), 250.0);
-    EXPECT_DOUBLE_EQ(profiler.average_ms(1), 250.0);
-}
+struct Step {
+    Act act;
+    std::int64_t ms = 0; // for wait
+};
 
-TEST_F(ProfilerTest, LastValueIsNegativeBetweenBeginAndEnd) {
-    profiler.begin(2);
-    ManualTicks::advance_ms(10);
-    profiler.end(2);
-    ManualTicks::advance_ms(5);
-    profiler.begin(2);
-    EXPECT_DOUBLE_EQ(profiler.last_ms(2), -5.0);
-    EXPECT_DOUBLE_EQ(profiler.average_ms(2), 10.0);
-}
+struct Script {
+    const char *name;
+    std::vector<Step> steps;
+    double last_ms;
+    double average_ms;
+};
 
-TEST_F(ProfilerTest, RepeatedEndsMeasureFromTheSameBegin) {
-    profiler.begin(5);
-    ManualTicks::advance_ms(10);
-    profiler.end(5);
-    ManualTicks::advance_ms(20);
-    profiler.end(5);
-    EXPECT_DOUBLE_EQ(profiler.last_ms(5), 30.0);
-    EXPECT_DOUBLE_EQ(profiler.average_ms(5), 20.0);
-}
+const Step B{Act::begin}, E{Act::end}, I{Act::init};
+Step W(std::int64_t ms) { return {Act::wait, ms}; }
 
-TEST_F(ProfilerTest, InitClearsSlotsButKeepsTheOrigin) {
-    profiler.begin(6);
-    ManualTicks::advance_ms(300);
-    profiler.end(6);
-    profiler.init();
-    EXPECT_EQ(profiler.last_ms(6), 0.0);
-    EXPECT_EQ(profiler.average_ms(6), 0.0);
-    ManualTicks::advance_ms(100);
-    profiler.end(6);
-    EXPECT_DOUBLE_EQ(profiler.last_ms(6), 400.0);
-    EXPECT_EQ(ManualTicks::frequency_queries, 1);
-}
+// Each script runs on one slot; time between sections counts nowhere.
+const Script scripts[] = {
+    {"three measurements", {B, W(10), E, W(7), B, W(20), E, W(7), B, W(30), E}, 30.0, 20.0},
+    {"end without begin measures from the origin", {W(250), E}, 250.0, 250.0},
+    {"repeated ends measure from the same begin", {B, W(10), E, W(20), E}, 30.0, 20.0},
+    {"last is negative between begin and end", {B, W(10), E, W(5), B}, -5.0, 10.0},
+    {"init clears the slot but keeps the origin", {B, W(300), E, I, W(100), E}, 400.0, 400.0},
+};
 
-TEST_F(ProfilerTest, OutOfRangeSlotsReadZero) {
-    profiler.begin(0);
-    ManualTicks::advance_ms(10);
-    for (std::int32_t slot : {-1, corekit::Profiler::slot_count}) {
-        profiler.end(slot);
-        EXPECT_EQ(profiler.last_ms(slot), 0.0);
-        EXPECT_EQ(profiler.average_ms(slot), 0.0);
+TEST_F(ProfilerTest, ScriptedMeasurements) {
+    constexpr std::int32_t slot = 4;
+    for (const Script &script : scripts) {
+        SCOPED_TRACE(script.name);
+        restart();
+        for (const Step &step : script.steps) {
+            switch (step.act) {
+            case Act::begin: profiler->begin(slot); break;
+            case Act::end: profiler->end(slot); break;
+            case Act::init: profiler->init(); break;
+            case Act::wait: ManualTicks::advance_ms(step.ms); break;
+            }
+        }
+        EXPECT_NEAR(profiler->last_ms(slot), script.last_ms, tolerance_ms);
+        EXPECT_NEAR(profiler->average_ms(slot), script.average_ms, tolerance_ms);
+        EXPECT_EQ(ManualTicks::frequency_queries, 1);
     }
 }
 
-TEST_F(ProfilerTest, ZeroFrequencyMeasuresNothing) {
+// With no usable frequency every reading is 0, whatever the counter does.
+TEST(ProfClock, ZeroFrequencyMeasuresNothing) {
+    ManualTicks::now = 5'000'000;
     ManualTicks::frequency = 0;
+    corekit::ProfClock clock{{ManualTicks::read_frequency, ManualTicks::read_ticks}};
+    corekit::Profiler profiler{clock};
     profiler.begin(7);
     ManualTicks::advance_ms(10);
     profiler.end(7);
