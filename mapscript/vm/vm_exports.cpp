@@ -85,7 +85,12 @@ MAPSCRIPT_API int32_t VM_Execute(int32_t entity_index, const char *code) {
         return 0;
     compose_execute_chunk(entity_index, code ? code : "");
     lua_State *L = vm.L;
-    lua_settop(L, 0);
+    // The host may call this from inside a host call that a script function
+    // made (fire_targets running a use function): emptying the whole stack
+    // would drop that function's arguments while the host still reads them.
+    // Everything below the entry level is left alone; called from the host's
+    // frame, the entry level is 0 and the stack ends empty.
+    int base = lua_gettop(L);
     int status = luaL_loadstring(L, vm.execute_buffer);
     if (status == 0)
         status = lua_pcall(L, 0, LUA_MULTRET, 0);
@@ -93,15 +98,15 @@ MAPSCRIPT_API int32_t VM_Execute(int32_t entity_index, const char *code) {
         vm_error(vm_severity::nonfatal, "failed to load code for execution (\"%s\")\n", vm.execute_buffer);
         report_status(1, vm_severity::fatal);
     }
-    lua_settop(L, 0);
+    lua_settop(L, base);
     return 1;
 }
 
 MAPSCRIPT_API int32_t VM_Think(void) {
     if (!vm_ready("VM_Think"))
         return 0;
-    delayed_fire_run_due();
-    timers_run_due();
+    fire_due_delayed();
+    run_due_timers();
     vm_run_periodic();
     return 1;
 }
