@@ -47,6 +47,6 @@ void vm_reset_for_load() {
     std::memset(vm.periodic_name, 0, sizeof vm.periodic_name);
     vm.periodic_last = 0.0f;
     vm.periodic_interval = 1.0f;
-    delayed_fire_drop_all();
-    timers_drop_all();
+    drop_delayed();
+    drop_timers();
 }

@@ -90,9 +90,3 @@ void restore_delayed(const vm_delayed_fire &record);
 // non-fatal VM error and also falls back to "Timer". The last fire time is
 // left alone.
 void set_periodic_timer(const char *name, float interval);
-
-// ---- names the VM's think and reset were written against ------------------
-inline void delayed_fire_run_due() { fire_due_delayed(); }
-inline void timers_run_due() { run_due_timers(); }
-inline void delayed_fire_drop_all() { drop_delayed(); }
-inline void timers_drop_all() { drop_timers(); }
