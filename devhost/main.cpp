@@ -13,6 +13,7 @@
 #include "console.h"
 #include "game_folder.h"
 #include "server/server_host.h"
+#include "server/server_world.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +26,7 @@ namespace {
 
 struct Options {
     std::string game = "sample";
-    std::string map = "demo";
+    std::string map = "courtyard";
     std::string plugins = NW_PLUGIN_DIR;
     int frames = 100;
     float tick = 0.1f;
@@ -106,6 +107,7 @@ int main(int argc, char **argv) {
     console.set_echo(!options.quiet);
     devhost::GameFolder game(options.game);
     devhost::ServerHost server(console, game);
+    devhost::ServerWorld world(server);
     if (!server.load_plugin(std::filesystem::path(options.plugins) / "mapscript.so"))
         return 1;
     std::unique_ptr<devhost::ClientHost> client;

@@ -3,6 +3,7 @@
 #include "server/server_host.h"
 
 #include "server/legend_command.h"
+#include "server/level_loader.h"
 #include "server/save_game.h"
 
 #include "os/module.h"
@@ -156,6 +157,9 @@ bool ServerHost::start_level(const std::string &map) {
     if (!vm_.load_script)
         return false;
     map_ = map;
+    // The script's main body looks for the level's entities: spawn them first.
+    if (world_)
+        load_level(*world_, game_, map, console_);
     globals_.time = level_start_time;
     globals_.mapname = strings_.alloc(map);
     level_ = LevelState::running;

@@ -3,9 +3,9 @@
 // server's saved games carrying the world's entities.
 //
 // Call order: construct after the ServerHost (before or after load_plugin:
-// a plug-in already loaded is given the table again), then load(map) before
-// each ServerHost::start_level(map), so that the script's main body finds
-// the level's entities. The ServerWorld must outlive the server's frames.
+// a plug-in already loaded is given the table again); ServerHost::start_level
+// then spawns each level's entities before the script's main body runs. The
+// ServerWorld must outlive the server's frames.
 #pragma once
 
 #include "server/server_host.h"
