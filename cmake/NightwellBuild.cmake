@@ -41,10 +41,13 @@ function(nw_test name)
     NW_PLUGIN_DIR="${NW_PLUGIN_DIR}"
     NW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     NW_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NW_PLUGIN_DIR=${NW_PLUGIN_DIR}"
-               LABELS "${T_LABELS}")
+  # PROPERTIES takes name/value pairs: a value holding ';' would split into
+  # several and shift every pair after it. NW_PLUGIN_DIR is compiled in.
+  set(props ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  if(T_LABELS)
+    list(APPEND props LABELS ${T_LABELS})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
   if("tsan" IN_LIST T_LABELS)
     add_dependencies(nw_tsan_tests ${name})
   endif()

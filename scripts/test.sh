@@ -29,11 +29,11 @@ ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktr
 stage "thread sanitizer build"
 configure build/tsan -DCMAKE_BUILD_TYPE=Debug -DNW_SANITIZE=thread -DNW_BENCH=OFF
 cmake --build build/tsan -j"$jobs" --target nw_tsan_tests
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -L tsan
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -L tsan --no-tests=error
 
 stage "fuzz targets"
 CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNW_FUZZ=ON -DNW_BENCH=OFF
 cmake --build build/fuzz -j"$jobs" --target nw_fuzz_targets
-ctest --test-dir build/fuzz --output-on-failure -L fuzz --no-tests=ignore
+ctest --test-dir build/fuzz --output-on-failure -L fuzz --no-tests=error
 
 stage "all stages passed"

@@ -63,7 +63,7 @@ TEST_F(ClientHostTest, ScreenInfoIsFilledOnlyForARecordOfTheRightSize) {
     table.get_screen_info(&info);
     EXPECT_EQ(info.width, 320);
     EXPECT_EQ(info.height, 240);
-    EXPECT_GT(info.char_widths['W'], 0);
+    EXPECT_GT(info.char_widths[static_cast<unsigned char>('W')], 0);
     table.get_screen_info(nullptr); // refused, not a crash
 }
 
