@@ -98,11 +98,11 @@ void TForm1::build_controls() {
     Image1->setGeometry(0, 0, client_width, client_height);
     Image1->setScaledContents(true);
     Image1->setPixmap(QPixmap(QString::fromLatin1(background_resource)));
-    for (const LabelSpec &spec : label_specs())
-        add_label(spec);
+    for (const LabelSpec &layout : label_specs())
+        add_label(layout);
     QWidget *previous = nullptr;
-    for (const BoxSpec &spec : box_specs()) {
-        QComboBox *box = add_box(spec);
+    for (const BoxSpec &layout : box_specs()) {
+        QComboBox *box = add_box(layout);
         if (previous)
             setTabOrder(previous, box);
         previous = box;
@@ -112,33 +112,33 @@ void TForm1::build_controls() {
     boxes_[0]->setFocus();
 }
 
-QLabel *TForm1::add_label(const LabelSpec &spec) {
-    auto *label = new QLabel(QString::fromUtf8(spec.caption), this);
-    label->setObjectName(QString::fromLatin1(spec.name));
-    label->setGeometry(spec.left, spec.top, spec.width, spec.height);
-    label->setFont(nearest_font(FontFace::ArialBlack, spec.font_pixels));
+QLabel *TForm1::add_label(const LabelSpec &layout) {
+    auto *label = new QLabel(QString::fromUtf8(layout.caption), this);
+    label->setObjectName(QString::fromLatin1(layout.name));
+    label->setGeometry(layout.left, layout.top, layout.width, layout.height);
+    label->setFont(nearest_font(FontFace::ArialBlack, layout.font_pixels));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    paint_text(*label, spec.colour);
-    if (spec.role == LabelRole::Continue)
+    paint_text(*label, layout.colour);
+    if (layout.role == LabelRole::Continue)
         Label1 = label;
-    else if (spec.role == LabelRole::Exit)
+    else if (layout.role == LabelRole::Exit)
         Label2 = label;
-    else if (spec.role == LabelRole::Title)
+    else if (layout.role == LabelRole::Title)
         Label15 = label;
     return label;
 }
 
-QComboBox *TForm1::add_box(const BoxSpec &spec) {
+QComboBox *TForm1::add_box(const BoxSpec &layout) {
     auto *box = new QComboBox(this);
-    box->setObjectName(QStringLiteral("ComboBox%1").arg(spec.number));
-    box->setGeometry(spec.left, spec.top, spec.width, spec.height);
+    box->setObjectName(QStringLiteral("ComboBox%1").arg(layout.number));
+    box->setGeometry(layout.left, layout.top, layout.width, layout.height);
     box->setFont(font());
     box->setItemDelegate(new QStyledItemDelegate(box));
-    for (const char *item : spec.items) {
+    for (const char *item : layout.items) {
         box->addItem(QString::fromUtf8(item));
         box->setItemData(box->count() - 1, QSize(0, list_item_height), Qt::SizeHintRole);
     }
-    boxes_[static_cast<std::size_t>(spec.number - 1)] = box;
+    boxes_[static_cast<std::size_t>(layout.number - 1)] = box;
     return box;
 }
 

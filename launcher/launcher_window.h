@@ -49,8 +49,8 @@ private:
     enum class Lifetime { Running, Ended };
 
     void build_controls();
-    QLabel *add_label(const LabelSpec &spec);
-    QComboBox *add_box(const BoxSpec &spec);
+    QLabel *add_label(const LabelSpec &layout);
+    QComboBox *add_box(const BoxSpec &layout);
     void watch_events();
     void place_centred();
 
