@@ -1,22 +1,11 @@
-// lock_probe.h - tells whether a critical section would keep out a thread
-// other than the caller, by trying it from a short-lived thread.
+// lock_probe.h - the platform tests' critical-section probe, under the name
+// the core services' tests use.
 #pragma once
 
-#include "os/critical_section.h"
-
-#include <thread>
+#include "os/tests/lock_probe.h"
 
 namespace corekit_test {
 
-inline bool held_elsewhere(os::CriticalSection &lock) {
-    bool entered = false;
-    std::thread probe([&] {
-        entered = lock.try_enter();
-        if (entered)
-            lock.leave();
-    });
-    probe.join();
-    return !entered;
-}
+using os_test::held_elsewhere;
 
 } // namespace corekit_test

@@ -1,5 +1,5 @@
-// The keyboard hook: the chain stand-in, and the library's procedure with its
-// repeat and release bits, Esc, the keypad keys and pass-through.
+// The library's keyboard hook procedure in the chain: its repeat and release
+// bits, Esc, the keypad keys and pass-through.
 #include "interface/key_hook.h"
 #include "os/key_hook.h"
 
@@ -70,24 +70,6 @@ TEST_F(KeyHook, OtherKeysAndKeysWithoutViewportArePassedOn) {
     EXPECT_EQ(press(27), 0);
     EXPECT_EQ(press(96 + 1), 0);
     EXPECT_EQ(passed_on, (std::vector<os::WPARAM>{'A', 27, 97}));
-}
-
-TEST(KeyHookChain, RefusesBadRequestsAndForgetsRemovedHooks) {
-    EXPECT_EQ(os::SetWindowsHookExA(13, downstream, nullptr, 0), nullptr); // not WH_KEYBOARD
-    EXPECT_EQ(os::SetWindowsHookExA(os::WH_KEYBOARD, nullptr, nullptr, 0), nullptr);
-    EXPECT_EQ(os::UnhookWindowsHookEx(nullptr), 0);
-    os::HHOOK hook = os::SetWindowsHookExA(os::WH_KEYBOARD, downstream, nullptr, 0);
-    EXPECT_EQ(os::UnhookWindowsHookEx(hook), 1);
-    EXPECT_EQ(os::UnhookWindowsHookEx(hook), 0);          // stale handle
-    EXPECT_EQ(os::CallNextHookEx(hook, 0, 1, 0), 0);      // stale handle: no next hook
-    EXPECT_EQ(os::feed_keyboard_hooks(65, 0), 0);         // empty chain
-}
-
-TEST(KeyHookChain, FlagBits) {
-    EXPECT_FALSE(os::key_flag_set(os::key_message_flags(false, false), os::key_flag_bit_previous_down));
-    EXPECT_TRUE(os::key_flag_set(os::key_message_flags(true, false), os::key_flag_bit_previous_down));
-    EXPECT_TRUE(os::key_flag_set(os::key_message_flags(false, true), os::key_flag_bit_released));
-    EXPECT_FALSE(os::key_flag_set(os::key_message_flags(true, false), os::key_flag_bit_released));
 }
 
 } // namespace
