@@ -6,6 +6,7 @@
 // blocks, on thread CPU time; the counters give nanoseconds per loop step for
 // each and their ratio (binder / hand-written). A second benchmark measures
 // vector additions per second through the bound `vector` class.
+#include "../mapscript_common/quiet_host.h"
 #include "mapscript.h"
 #include "vm/vm_state.h"
 
@@ -41,8 +42,6 @@ std::chrono::nanoseconds thread_time() {
 
 // ---- the VM with the binder -------------------------------------------------
 
-void quiet_printf(const char *, ...) {}
-void no_command(const char *) {}
 int32_t index_of(ms_entity *e) { return static_cast<int32_t>(e - entities); }
 ms_entity *entity_of(int32_t index) { return index == 1 ? &entities[1] : nullptr; }
 
@@ -50,9 +49,7 @@ class BoundVm {
 public:
     BoundVm() {
         vm_process_attach();
-        table_.table_size = sizeof table_;
-        table_.con_printf = quiet_printf;
-        table_.server_command = no_command;
+        table_ = bench_host::quiet_table();
         table_.entity_index = index_of;
         table_.entity_of_index = entity_of;
         VM_GiveFuncPtrs(&table_, &globals_);

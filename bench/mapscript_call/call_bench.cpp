@@ -1,6 +1,7 @@
 // call_bench.cpp - the cost of calling a global script function through the
 // VM's export, against the cheapest way to do it on a bare Lua 5.1 state.
 // The ratio of the two is what the VM adds (name check, guard, reporting).
+#include "../mapscript_common/quiet_host.h"
 #include "mapscript.h"
 #include "vm/vm_state.h"
 
@@ -19,8 +20,6 @@ namespace {
 
 const char *const empty_function = "function empty() end\n";
 
-void quiet_printf(const char *, ...) {}
-void no_command(const char *) {}
 void *load_script_text(const char *, int32_t *length) {
     char *copy = static_cast<char *>(std::malloc(std::strlen(empty_function) + 1));
     std::strcpy(copy, empty_function);
@@ -32,10 +31,7 @@ void free_script_text(void *buffer) { std::free(buffer); }
 
 void BM_VmCallFunction(benchmark::State &state) {
     vm_process_attach();
-    ms_host_table table{};
-    table.table_size = sizeof table;
-    table.con_printf = quiet_printf;
-    table.server_command = no_command;
+    ms_host_table table = bench_host::quiet_table();
     table.load_file = load_script_text;
     table.free_file = free_script_text;
     ms_globals globals{};

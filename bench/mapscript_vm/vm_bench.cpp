@@ -5,6 +5,7 @@
 // times in a std::vector<float>. VM_GetFlag searches the store's list by
 // name; the alternative is a std::unordered_map lookup. Each pair runs in the
 // same process and the ratios are printed after the table.
+#include "../mapscript_common/quiet_host.h"
 #include "gameflags/flag_store.h"
 #include "mapscript.h"
 #include "vm/vm_state.h"
@@ -25,17 +26,13 @@ namespace {
 constexpr int pending_timers = 10000;
 constexpr int stored_flags = 1000;
 
-void quiet_printf(const char *, ...) {}
-void no_command(const char *) {}
 
 // A VM with a table, a clock at 0 and `pending_timers` timers due later.
 class pending_vm {
 public:
     pending_vm() {
         vm_process_attach();
-        table.table_size = sizeof table;
-        table.con_printf = quiet_printf;
-        table.server_command = no_command;
+        table = bench_host::quiet_table();
         VM_GiveFuncPtrs(&table, &globals);
         for (int i = 0; i < pending_timers; ++i)
             add_timer("later", due_time(i));

@@ -56,7 +56,8 @@ void host_center_print_all(const char *text) {
     active_server->console().printf("[center] %s\n", text ? text : "");
 }
 
-// Lists the plug-in's exports by the names the engine looks up.
+// Looks one of the plug-in's exports up by name, as the engine does; a
+// missing one is reported on the console.
 template <typename Fn>
 bool find_export(os::Module *module, const char *name, Fn &slot, Console &console) {
     slot = reinterpret_cast<Fn>(os::module_symbol(module, name));
