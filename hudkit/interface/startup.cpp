@@ -3,6 +3,9 @@
 
 #include "host_calls.h"
 
+#include "resources/text_lookup.h"
+#include "viewport/viewport_themes.h"
+
 #include "vgui/border_layout.h"
 #include "vgui/panel.h"
 
@@ -35,6 +38,8 @@ void init() {
     prepare_root_panel();
     con_print("\n*** Initializing HUDKIT...\n");
     read_screen_info();
+    rebuild_packages();
+    build_viewport_themes(); // the viewport's construction, first init only
 }
 
 const screen_info &screen() { return screen_record; }

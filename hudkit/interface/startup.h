@@ -6,11 +6,12 @@
 namespace hudkit {
 
 // The start-up sequence: prepares the host's root panel (opaque black
-// background, border layout), prints the banner and reads the screen size.
-// Safe to call any number of times.
+// background, border layout), prints the banner, reads the screen size and
+// rebuilds the string packages for the current level; the first call also
+// reads the theme file. Safe to call any number of times.
 //
-// Not yet here: loading the string packages and building (or, on later calls,
-// resetting) the viewport; those arrive with the parts that own them.
+// Not yet here: building (or, on later calls, resetting) the viewport; that
+// arrives with the part that owns it.
 void init();
 
 // The screen as the host last described it (zero before the first init).

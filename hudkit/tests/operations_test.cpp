@@ -2,6 +2,7 @@
 #include "interface/create_interface.h"
 #include "interface/frame_globals.h"
 #include "interface/startup.h"
+#include "viewport/viewport_themes.h"
 
 #include "fake_host.h"
 #include "fake_viewport.h"
@@ -12,9 +13,17 @@
 
 namespace {
 
+// What init prints for a host without a game folder, level or files: the
+// package lines, then (first init only) the theme file's.
+const std::string banner = "\n*** Initializing HUDKIT...\n";
+const std::string packages_failed = "HUDKIT: Loading package \"GameUI\"... Failed\n"
+                                    "HUDKIT: Couldn't get level name!\n";
+const std::string themes_failed = "HUDKIT: failed to load \"gfx/vgui/themes.txt\"";
+
 class Operations : public ::testing::Test {
 protected:
     void SetUp() override {
+        hudkit::drop_viewport_themes();
         table = host.make_table();
         ops.size = sizeof ops;
         ASSERT_EQ(hudkit::create_interface(1, &ops, &table), 1);
@@ -34,7 +43,7 @@ TEST_F(Operations, InitPreparesTheRootPanelAndReadsTheScreen) {
     host.root.getBgColor(r, g, b, a);
     EXPECT_EQ((std::vector<int>{r, g, b, a}), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_NE(dynamic_cast<vgui::BorderLayout *>(host.root.getLayout()), nullptr);
-    EXPECT_EQ(host.console, "\n*** Initializing HUDKIT...\n");
+    EXPECT_EQ(host.console, banner + packages_failed + themes_failed);
     EXPECT_EQ(host.screen_info_size_seen, static_cast<int32_t>(sizeof(screen_info)));
     EXPECT_EQ(hudkit::screen().width, 1024);
     EXPECT_EQ(hudkit::screen().height, 768);
@@ -43,7 +52,7 @@ TEST_F(Operations, InitPreparesTheRootPanelAndReadsTheScreen) {
 TEST_F(Operations, InitCanRunAgainAndPrintsTheBannerEachTime) {
     ops.init();
     ops.init();
-    EXPECT_EQ(host.console, "\n*** Initializing HUDKIT...\n\n*** Initializing HUDKIT...\n");
+    EXPECT_EQ(host.console, banner + packages_failed + themes_failed + banner + packages_failed);
     EXPECT_EQ(host.screen_info_calls, 2);
 }
 
