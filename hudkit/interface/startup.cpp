@@ -2,6 +2,7 @@
 #include "startup.h"
 
 #include "host_calls.h"
+#include "resources/font_list.h"
 
 #include "vgui/border_layout.h"
 #include "vgui/panel.h"
@@ -35,6 +36,10 @@ void init() {
     prepare_root_panel();
     con_print("\n*** Initializing HUDKIT...\n");
     read_screen_info();
+
+    // The viewport's construction and reset rebuild the fonts; until the
+    // viewport exists, init does, so they follow each level's screen width.
+    font_list().RebuildFonts();
 }
 
 const screen_info &screen() { return screen_record; }

@@ -6,8 +6,8 @@
 namespace hudkit {
 
 // The start-up sequence: prepares the host's root panel (opaque black
-// background, border layout), prints the banner and reads the screen size.
-// Safe to call any number of times.
+// background, border layout), prints the banner, reads the screen size and
+// rebuilds the font list for it. Safe to call any number of times.
 //
 // Not yet here: loading the string packages and building (or, on later calls,
 // resetting) the viewport; those arrive with the parts that own them.

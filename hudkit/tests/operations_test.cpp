@@ -34,7 +34,7 @@ TEST_F(Operations, InitPreparesTheRootPanelAndReadsTheScreen) {
     host.root.getBgColor(r, g, b, a);
     EXPECT_EQ((std::vector<int>{r, g, b, a}), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_NE(dynamic_cast<vgui::BorderLayout *>(host.root.getLayout()), nullptr);
-    EXPECT_EQ(host.console, "\n*** Initializing HUDKIT...\n");
+    EXPECT_EQ(host.console.rfind("\n*** Initializing HUDKIT...\n", 0), 0u); // the banner comes first
     EXPECT_EQ(host.screen_info_size_seen, static_cast<int32_t>(sizeof(screen_info)));
     EXPECT_EQ(hudkit::screen().width, 1024);
     EXPECT_EQ(hudkit::screen().height, 768);
@@ -43,7 +43,9 @@ TEST_F(Operations, InitPreparesTheRootPanelAndReadsTheScreen) {
 TEST_F(Operations, InitCanRunAgainAndPrintsTheBannerEachTime) {
     ops.init();
     ops.init();
-    EXPECT_EQ(host.console, "\n*** Initializing HUDKIT...\n\n*** Initializing HUDKIT...\n");
+    size_t first = host.console.find("\n*** Initializing HUDKIT...\n");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(host.console.find("\n*** Initializing HUDKIT...\n", first + 1), std::string::npos);
     EXPECT_EQ(host.screen_info_calls, 2);
 }
 
