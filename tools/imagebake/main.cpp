@@ -8,27 +8,20 @@
 // side by side over a checkerboard, enlarged, to look at.
 #include "ui_images.h"
 
+#include "output_file.h"
+
 #include "vgui/png_writer.h"
 #include "vgui/tga.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
 constexpr int preview_zoom = 3;
 constexpr int preview_gap = 8;
-
-bool write_file(const std::filesystem::path &path, const std::vector<uint8_t> &bytes) {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
 
 // Pixel (x, y) of `image` composited over a grey checkerboard.
 void put_over_checker(vgui::RgbaImage &sheet, int x, int y, const uint8_t *px) {
@@ -82,7 +75,7 @@ int main(int argc, char **argv) {
     for (const imagebake::UiImage &image : imagebake::ui_images()) {
         auto bytes = vgui::encode_tga(image.draw(image.wide, image.tall), vgui::TgaEncoding::run_length);
         std::filesystem::path path = game / imagebake::ui_image_file_name(image);
-        if (!write_file(path, bytes)) {
+        if (!tools::write_output_file(path, bytes)) {
             std::fprintf(stderr, "imagebake: cannot write %s\n", path.c_str());
             return 1;
         }
