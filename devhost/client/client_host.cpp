@@ -100,6 +100,9 @@ void ClientHost::run_frame(float tick) {
     time_ += tick;
     if (ops_.frame)
         ops_.frame(time_, tick, 0);
+    // The library's think may have shown or hidden panels under a still
+    // cursor: hover state must follow without a mouse move.
+    vgui::App::getInstance()->checkMouseOver();
 }
 
 void ClientHost::key_event(const KeyCode &key, bool down) {

@@ -48,7 +48,8 @@ public:
     // runs its init; false with a console message on any failure.
     bool load_plugin(const std::filesystem::path &library);
 
-    // Advances the client clock and lets the library run its frame.
+    // Advances the client clock, lets the library run its frame, then has
+    // the toolkit look again at the panel under the cursor.
     void run_frame(float tick);
 
     // One key message: through the keyboard hooks (which may swallow it),

@@ -2,6 +2,7 @@
 #include "startup.h"
 
 #include "host_calls.h"
+#include "resources/font_list.h"
 
 #include "resources/text_lookup.h"
 #include "viewport/viewport_themes.h"
@@ -40,6 +41,10 @@ void init() {
     read_screen_info();
     rebuild_packages();
     build_viewport_themes(); // the viewport's construction, first init only
+
+    // The viewport's construction and reset rebuild the fonts; until the
+    // viewport exists, init does, so they follow each level's screen width.
+    font_list().RebuildFonts();
 }
 
 const screen_info &screen() { return screen_record; }

@@ -8,6 +8,8 @@
 
 #include "vgui/panel.h"
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@ struct FakeHost {
     ~FakeHost();
 
     hudkit_host_table make_table() const;
+    // Hands make_table() to the library (create_interface copies it); false
+    // when the library refuses it.
+    bool connect() const;
 
     std::string console;                  // everything printed, in order
     int keys_active = 0;                  // host_keys_active's answer
@@ -23,4 +28,10 @@ struct FakeHost {
     int width = 640, height = 480;        // for get_screen_info
     int screen_info_calls = 0;
     int32_t screen_info_size_seen = 0;    // the size word the library preset
+
+    // load_file: '\\' counts as '/'; `files` first, then `folder` when set.
+    std::map<std::string, std::string> files;
+    std::filesystem::path folder;
+    std::vector<std::string> requested;   // every path asked for, as given
+    int blocks_out = 0;                   // load_file blocks not yet freed
 };

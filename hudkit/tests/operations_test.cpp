@@ -14,11 +14,20 @@
 namespace {
 
 // What init prints for a host without a game folder, level or files: the
-// package lines, then (first init only) the theme file's.
+// package lines, then (first init only) the theme file's, then the fonts'.
 const std::string banner = "\n*** Initializing HUDKIT...\n";
 const std::string packages_failed = "HUDKIT: Loading package \"GameUI\"... Failed\n"
                                     "HUDKIT: Couldn't get level name!\n";
 const std::string themes_failed = "HUDKIT: failed to load \"gfx/vgui/themes.txt\"";
+
+// The five bitmap fonts of the screen's width class, none of them found.
+std::string fonts_failed(int width_class) {
+    std::string lines;
+    for (const char *name : {"NormalFont", "TitleFont", "Digits", "ExtraFont", "ExtraTitleFont"})
+        lines += "HUDKIT: Loading font \"gfx\\vgui\\fonts\\" + std::to_string(width_class) + "_" + name +
+                 ".tga\"...Failed\n";
+    return lines;
+}
 
 class Operations : public ::testing::Test {
 protected:
@@ -43,7 +52,7 @@ TEST_F(Operations, InitPreparesTheRootPanelAndReadsTheScreen) {
     host.root.getBgColor(r, g, b, a);
     EXPECT_EQ((std::vector<int>{r, g, b, a}), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_NE(dynamic_cast<vgui::BorderLayout *>(host.root.getLayout()), nullptr);
-    EXPECT_EQ(host.console, banner + packages_failed + themes_failed);
+    EXPECT_EQ(host.console, banner + packages_failed + themes_failed + fonts_failed(1024));
     EXPECT_EQ(host.screen_info_size_seen, static_cast<int32_t>(sizeof(screen_info)));
     EXPECT_EQ(hudkit::screen().width, 1024);
     EXPECT_EQ(hudkit::screen().height, 768);
@@ -52,7 +61,8 @@ TEST_F(Operations, InitPreparesTheRootPanelAndReadsTheScreen) {
 TEST_F(Operations, InitCanRunAgainAndPrintsTheBannerEachTime) {
     ops.init();
     ops.init();
-    EXPECT_EQ(host.console, banner + packages_failed + themes_failed + banner + packages_failed);
+    EXPECT_EQ(host.console, banner + packages_failed + themes_failed + fonts_failed(640) + banner + packages_failed +
+                                fonts_failed(640));
     EXPECT_EQ(host.screen_info_calls, 2);
 }
 
