@@ -250,6 +250,7 @@ TEST_F(Dialog, PictureOfTheOpenDialog) {
     flag_set("generator_on", 0, 0);
     flag_set("keys", 3, 2);
     flag_set("visits", 12, 123);
+    flag_set("\xE4\xE2\xE5\xF0\xFC_\xEF\xEE\xE4\xE2\xE0\xEB\xE0", 1, 5); // a Cyrillic name, Windows-1251
     open();
     click_row("keys = 3 [exp. 02]");
     QApplication::processEvents();
