@@ -241,11 +241,10 @@ TEST_F(SaveGameTest, CraftedFilesAreRefusedAndNothingRuns) {
         EXPECT_FLOAT_EQ(server.globals().time, 1.5f) << c.name;
         EXPECT_EQ(pending_timers(), 1) << c.name;
         EXPECT_EQ(flag("keys"), 9) << c.name;
+        server.table().fire_targets("gate", world.entity(1), 1, 1.0f);
+        EXPECT_EQ(count_of(console.log(), "devhost: fire gate"), 1u) << c.name;
+        EXPECT_EQ(count_of(console.log(), "injected"), 0u) << c.name << ": " << console.log();
     }
-    console.execute("call Start"); // fires the gate in 0.5 s
-    frames(10);
-    EXPECT_EQ(count_of(console.log(), "injected"), 0u) << console.log();
-    EXPECT_EQ(count_of(console.log(), "devhost: fire gate"), 1u) << console.log();
 }
 
 // What could not be loaded again is not saved either; the last good save
