@@ -126,7 +126,7 @@ int main(int argc, char **argv) {
         if (!client->load_plugin(std::filesystem::path(options.plugins) / "hudkit.so"))
             return 1;
     }
-    server.start_level(options.map); // a script that does not load is reported
+    server.start_level(options.map); // when the script does not load, the level state says so
     for (const std::string &line : options.exec)
         console.queue(line);
     console.run_queue();

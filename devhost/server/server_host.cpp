@@ -205,6 +205,7 @@ void ServerHost::plugin_command(const char *line) {
         return;
     if (vm_error_printed_last_ && std::string_view(line).starts_with("disconnect"))
         fatal_error_ = true;
+    vm_error_printed_last_ = false;
     console_.queue(line);
 }
 

@@ -4,7 +4,7 @@
 //
 // Call order: load_plugin(), then start_level() per level, then run_frame()
 // per frame. Console lines the plug-in queues run at the end of each frame;
-// "disconnect" ends the level.
+// "disconnect" ends the level (as failed when a fatal VM error queued it).
 #pragma once
 
 #include "console.h"
