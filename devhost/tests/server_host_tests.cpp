@@ -78,7 +78,8 @@ TEST_F(ServerHostTest, ExecuteTakesOnlyAnEntityIndex) {
         console.clear_log();
         console.execute(std::string("execute ") + index + " \"ConPrint('ran')\"");
         std::string shown = index[0] == '"' ? "" : index;
-        EXPECT_EQ(console.log(), "execute: \"" + shown + "\" is not an entity index\nusage: execute <entity index> <code>\n")
+        EXPECT_EQ(console.log(),
+                  "execute: \"" + shown + "\" is not an entity index\nusage: execute <entity index> <code>\n")
             << index;
     }
     console.clear_log();
