@@ -54,14 +54,28 @@ void Console::print(std::string_view text) {
 }
 
 void Console::printf(const char *fmt, ...) {
-    char buffer[4096];
     va_list args;
     va_start(args, fmt);
-    int n = std::vsnprintf(buffer, sizeof buffer, fmt, args);
+    vprintf(fmt, args);
     va_end(args);
+}
+
+void Console::vprintf(const char *fmt, va_list args) {
+    if (!fmt)
+        return;
+    char buffer[max_formatted];
+    int n = std::vsnprintf(buffer, sizeof buffer, fmt, args);
     if (n < 0)
         return;
-    print(std::string_view(buffer, std::min<size_t>(static_cast<size_t>(n), sizeof buffer - 1)));
+    if (static_cast<size_t>(n) < sizeof buffer) {
+        print(std::string_view(buffer, static_cast<size_t>(n)));
+        return;
+    }
+    // The notice fits in what the cut frees, so the whole stays one line.
+    constexpr size_t notice_room = 64;
+    size_t kept = sizeof buffer - notice_room;
+    int notice = std::snprintf(buffer + kept, notice_room, "... [cut: %zu of %d characters shown]\n", kept, n);
+    print(std::string_view(buffer, kept + static_cast<size_t>(notice)));
 }
 
 void Console::add_command(const std::string &name, Handler handler) {

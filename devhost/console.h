@@ -8,6 +8,7 @@
 
 #include "mapscript.h"
 
+#include <cstdarg>
 #include <deque>
 #include <functional>
 #include <map>
@@ -32,8 +33,14 @@ public:
     Console &operator=(const Console &) = delete;
 
     // ---- output
+    // Longest formatted text, line end included. Longer ones are cut, end
+    // with a line feed anyway and say that they were cut, so the next line
+    // never runs on from a cut one. print() takes any length.
+    static constexpr size_t max_formatted = 8192;
+
     void print(std::string_view text);
     void printf(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+    void vprintf(const char *fmt, va_list args) __attribute__((format(printf, 2, 0)));
     const std::string &log() const { return log_; }
     void clear_log() { log_.clear(); }
     void set_echo(bool on) { echo_ = on; } // echo to stdout (on by default)

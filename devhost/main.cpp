@@ -9,9 +9,15 @@
 // runs the server frames and stops early when the level ends. With --client
 // (or --png) it also loads the UI plug-in, runs client frames beside the
 // server's and, with --png, writes the last frame to a PNG file.
+//
+// Exit status: 0 when the level ran (all its frames, or until it ended
+// itself); 1 when it did not: its script did not load, a fatal VM error
+// ended it, a plug-in did not load or the PNG was not written; 2 for a bad
+// command line.
 #include "client/client_host.h"
 #include "console.h"
 #include "game_folder.h"
+#include "numbers.h"
 #include "server/server_host.h"
 #include "server/server_world.h"
 
@@ -28,12 +34,12 @@ struct Options {
     std::string game = "sample";
     std::string map = "courtyard";
     std::string plugins = NW_PLUGIN_DIR;
-    int frames = 100;
+    int32_t frames = 100;
     float tick = 0.1f;
     std::vector<std::string> exec;
     bool quiet = false;
     bool client = false;
-    int width = 640, height = 480;
+    int32_t width = 640, height = 480;
     std::string png;
 };
 
@@ -67,17 +73,20 @@ bool parse_options(int argc, char **argv, Options &options) {
             options.plugins = argv[++i];
         } else if (option == "--exec") {
             options.exec.emplace_back(argv[++i]);
-        } else if (option == "--frames") {
-            options.frames = std::atoi(argv[++i]);
-        } else if (option == "--width") {
-            options.width = std::atoi(argv[++i]);
-        } else if (option == "--height") {
-            options.height = std::atoi(argv[++i]);
+        } else if (option == "--frames" || option == "--width" || option == "--height") {
+            int32_t &n = option == "--frames" ? options.frames : option == "--width" ? options.width : options.height;
+            if (!devhost::parse_int32(argv[++i], n)) {
+                std::fprintf(stderr, "devhost: %s takes a whole number, not \"%s\"\n", option.c_str(), argv[i]);
+                return false;
+            }
         } else if (option == "--png") {
             options.png = argv[++i];
             options.client = true;
         } else if (option == "--tick") {
-            options.tick = static_cast<float>(std::atof(argv[++i]));
+            if (devhost::parse_floats(argv[++i], &options.tick, 1) != devhost::NumberText::ok) {
+                std::fprintf(stderr, "devhost: --tick takes a number of seconds, not \"%s\"\n", argv[i]);
+                return false;
+            }
         } else {
             std::fprintf(stderr, "devhost: unknown option %s\n", option.c_str());
             return false;
@@ -117,7 +126,7 @@ int main(int argc, char **argv) {
         if (!client->load_plugin(std::filesystem::path(options.plugins) / "hudkit.so"))
             return 1;
     }
-    server.start_level(options.map);
+    server.start_level(options.map); // when the script does not load, the level state says so
     for (const std::string &line : options.exec)
         console.queue(line);
     console.run_queue();
@@ -130,5 +139,5 @@ int main(int argc, char **argv) {
     console.printf("devhost: %d server frames run, time %.2f\n", frame, server.globals().time);
     if (!options.png.empty() && !client->write_png(options.png))
         return 1;
-    return 0;
+    return server.level_state() == devhost::LevelState::failed ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include "client/client_host.h"
 
 #include "client/stand_in_view.h"
+#include "numbers.h"
 
 #include "os/key_hook.h"
 #include "os/module.h"
@@ -215,13 +216,14 @@ void ClientHost::register_commands() {
     });
     console_.add_command("click", [](const std::vector<std::string> &words) {
         ClientHost *client = current();
-        if (!client || words.size() < 3) {
+        int32_t x = 0, y = 0;
+        if (!client || words.size() < 3 || !parse_int32(words[1], x) || !parse_int32(words[2], y)) {
             if (client)
                 client->console_.print("usage: click <x> <y> [right]\n");
             return;
         }
         auto code = words.size() >= 4 && words[3] == "right" ? vgui::MouseCode::right : vgui::MouseCode::left;
-        client->mouse_move(std::atoi(words[1].c_str()), std::atoi(words[2].c_str()));
+        client->mouse_move(x, y);
         client->mouse_button(code, true);
         client->mouse_button(code, false);
     });

@@ -19,21 +19,6 @@ namespace {
 
 ClientHost &host() { return *ClientHost::current(); }
 
-void print_formatted(const char *fmt, va_list args) {
-    if (!fmt)
-        return;
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, fmt, copy);
-    va_end(copy);
-    if (n <= 0)
-        return;
-    std::string text(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), fmt, args);
-    text.resize(static_cast<size_t>(n));
-    host().console().print(text);
-}
-
 void con_print(const char *text) {
     if (text)
         host().console().print(text);
@@ -42,7 +27,7 @@ void con_print(const char *text) {
 void con_printf(const char *fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    print_formatted(fmt, args);
+    host().console().vprintf(fmt, args);
     va_end(args);
 }
 

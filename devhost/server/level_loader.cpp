@@ -1,154 +1,82 @@
 // level_loader.cpp - spawning entities from a level description.
 #include "server/level_loader.h"
 
-#include <cctype>
+#include "numbers.h"
+#include "server/entity_fields.h"
+
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 
 namespace devhost {
 
 namespace {
 
-using vars = ms_entity_vars;
-
-// Reads exactly `count` numbers separated by blanks.
-bool read_numbers(const std::string &text, float *out, int count) {
-    const char *p = text.c_str();
-    for (int i = 0; i < count; ++i) {
-        char *end = nullptr;
-        out[i] = std::strtof(p, &end);
-        if (end == p)
-            return false;
-        p = end;
-    }
-    while (std::isspace(static_cast<unsigned char>(*p)))
-        ++p;
-    return *p == '\0';
-}
-
-// Reads one whole number in the 32-bit range.
-bool read_integer(const std::string &text, int32_t &out) {
-    const char *p = text.c_str();
-    char *end = nullptr;
-    long long n = std::strtoll(p, &end, 10);
-    if (end == p || n < INT32_MIN || n > INT32_MAX)
-        return false;
-    while (std::isspace(static_cast<unsigned char>(*end)))
-        ++end;
-    if (*end != '\0')
-        return false;
-    out = static_cast<int32_t>(n);
-    return true;
-}
-
-bool read_vector(const std::string &text, Vec3 &out) {
+// Reads a vector key's three numbers.
+NumberText read_vector(const std::string &text, Vec3 &out) {
     float v[3];
-    if (!read_numbers(text, v, 3))
-        return false;
-    out = {v[0], v[1], v[2]};
-    return true;
+    NumberText result = parse_floats(text, v, 3);
+    if (result == NumberText::ok)
+        out = {v[0], v[1], v[2]};
+    return result;
 }
 
-// Longest use function name; the call composed from it must fit its buffer.
-constexpr size_t max_function_name = 128;
-
-// A script function name: letters, digits, '_' and '.', not starting with a
-// digit. The name is pasted into script code, so nothing else may pass.
-bool is_function_name(const std::string &name) {
-    if (name.empty() || name.size() > max_function_name || std::isdigit(static_cast<unsigned char>(name[0])))
-        return false;
-    for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.')
-            return false;
-    return true;
-}
-
-struct NumberKey {
-    const char *key;
-    float vars::*field;
-};
-constexpr NumberKey number_keys[] = {
-    {"health", &vars::health}, {"max_health", &vars::max_health}, {"armorvalue", &vars::armorvalue},
-    {"speed", &vars::speed},   {"scale", &vars::scale},           {"renderamt", &vars::renderamt},
-    {"takedamage", &vars::takedamage},
-};
-
-struct IntegerKey {
-    const char *key;
-    int32_t vars::*field;
-};
-constexpr IntegerKey integer_keys[] = {
-    {"solid", &vars::solid},       {"movetype", &vars::movetype},     {"flags", &vars::flags},
-    {"flags2", &vars::flags2},     {"effects", &vars::effects},       {"skin", &vars::skin},
-    {"body", &vars::body},         {"team", &vars::team},             {"rendermode", &vars::rendermode},
-    {"renderfx", &vars::renderfx}, {"deadflag", &vars::deadflag},     {"impulse", &vars::impulse},
-};
-
-struct VectorKey {
-    const char *key;
-    float (vars::*field)[3];
-};
-constexpr VectorKey vector_keys[] = {
-    {"origin", &vars::origin},       {"angles", &vars::angles},           {"velocity", &vars::velocity},
-    {"avelocity", &vars::avelocity}, {"movedir", &vars::movedir},         {"rendercolor", &vars::rendercolor},
-    {"view_ofs", &vars::view_ofs},
-};
-
-// Applies one key; false when the value is bad or the key unknown (the
+// Applies one key; a value that is refused leaves the entity as it was (the
 // caller words the message).
 class KeyApplier {
 public:
     KeyApplier(World &world, int32_t index) : world_(world), index_(index), record_(*world.entity(index)) {}
 
-    enum class outcome { applied, bad_value, unknown_key };
+    enum class outcome { applied, bad_value, not_finite, unknown_key };
 
     outcome apply(const LevelKey &k) {
         if (k.key == "classname")
             return outcome::applied; // given to create()
         if (auto field = text_field(k.key)) {
-            record_.vars.*field = world_.alloc(k.value);
+            record_.vars.*field = world_.alloc(k.value).value_or(0);
             return outcome::applied;
         }
-        for (const NumberKey &n : number_keys)
-            if (k.key == n.key)
+        for (const NumberField &n : number_fields())
+            if (k.key == n.name)
                 return number(k.value, record_.vars.*n.field);
-        for (const IntegerKey &n : integer_keys)
-            if (k.key == n.key)
-                return integer(k.value, record_.vars.*n.field);
-        for (const VectorKey &n : vector_keys)
-            if (k.key == n.key)
+        for (const IntegerField &n : integer_fields())
+            if (k.key == n.name)
+                return parse_int32(k.value, record_.vars.*n.field) ? outcome::applied : outcome::bad_value;
+        for (const VectorField &n : vector_fields())
+            if (k.key == n.name)
                 return vector(k.value, record_.vars.*n.field);
         return host_key(k);
     }
 
+    // The line of the box key read last, or 0 when the entity has no box.
+    int box_line() const { return box_line_; }
+
 private:
-    outcome number(const std::string &value, float &out) {
-        return read_numbers(value, &out, 1) ? outcome::applied : outcome::bad_value;
+    static outcome outcome_of(NumberText result) {
+        return result == NumberText::ok           ? outcome::applied
+               : result == NumberText::not_finite ? outcome::not_finite
+                                                  : outcome::bad_value;
     }
 
-    outcome integer(const std::string &value, int32_t &out) {
-        return read_integer(value, out) ? outcome::applied : outcome::bad_value;
-    }
+    outcome number(const std::string &value, float &out) { return outcome_of(parse_floats(value, &out, 1)); }
 
     outcome vector(const std::string &value, float (&out)[3]) {
         Vec3 v;
-        if (!read_vector(value, v))
-            return outcome::bad_value;
-        to_floats(v, out);
-        return outcome::applied;
+        NumberText result = read_vector(value, v);
+        if (result == NumberText::ok)
+            to_floats(v, out);
+        return outcome_of(result);
     }
 
     outcome host_key(const LevelKey &k) {
         EntityState &s = world_.state(index_);
         Vec3 v;
         if (k.key == "mins" || k.key == "maxs") {
-            if (!read_vector(k.value, v))
-                return outcome::bad_value;
+            if (NumberText result = read_vector(k.value, v); result != NumberText::ok)
+                return outcome_of(result);
             (k.key == "mins" ? s.box.mins : s.box.maxs) = v;
+            box_line_ = k.line;
         } else if (k.key == "attachment") {
-            if (!read_vector(k.value, v))
-                return outcome::bad_value;
+            if (NumberText result = read_vector(k.value, v); result != NumberText::ok)
+                return outcome_of(result);
             s.attachments.push_back(v);
         } else if (k.key == "use") {
             if (!is_function_name(k.value))
@@ -173,7 +101,20 @@ private:
     World &world_;
     int32_t index_;
     ms_entity &record_;
+    int box_line_ = 0;
 };
+
+// A box turned inside out would put the entity's floor above its top: the
+// box is dropped, the entity kept.
+void check_box(EntityState &state, const std::string &where, std::vector<std::string> &errors) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (state.box.mins[axis] > state.box.maxs[axis]) {
+            errors.push_back(where + "the box's mins lie above its maxs; box ignored");
+            state.box = Box{};
+            return;
+        }
+    }
+}
 
 const std::string *classname_of(const LevelEntity &entity) {
     for (const LevelKey &k : entity.keys)
@@ -202,9 +143,13 @@ ms_entity *spawn_entity(World &world, const LevelEntity &entity, const std::stri
         auto result = applier.apply(k);
         if (result == KeyApplier::outcome::bad_value)
             errors.push_back(where(k.line) + "bad value \"" + k.value + "\" for " + k.key + "; ignored");
+        else if (result == KeyApplier::outcome::not_finite)
+            errors.push_back(where(k.line) + k.key + " \"" + k.value + "\" is not a finite number; ignored");
         else if (result == KeyApplier::outcome::unknown_key)
             errors.push_back(where(k.line) + "unknown key " + k.key + "; ignored");
     }
+    if (applier.box_line() > 0)
+        check_box(world.state(world.index_of(record)), where(applier.box_line()), errors);
     return record;
 }
 

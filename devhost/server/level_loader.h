@@ -6,10 +6,12 @@
 // (health, max_health, armorvalue, speed, scale, renderamt, takedamage), the
 // integers (solid, movetype, flags, flags2, effects, skin, body, team,
 // rendermode, renderfx, deadflag, impulse) and the vectors (origin, angles,
-// velocity, avelocity, movedir, rendercolor, view_ofs). Keys the host keeps:
-// mins and maxs (the box), use (a script function run when the entity is
-// fired: use(this, activator, code, value)), texture, contents (water),
-// attachment (an offset; repeatable) and linked (0: spawned out of the world).
+// velocity, avelocity, movedir, rendercolor, view_ofs, v_angle). Keys the
+// host keeps: mins and maxs (the box), use (a script function run when the
+// entity is fired: use(this, activator, code, value)), texture, contents
+// (water), attachment (an offset; repeatable) and linked (0: spawned out of
+// the world). Numbers must be finite (no nan, inf or 1e400) and a box's mins
+// may not lie above its maxs; a refused value is reported and ignored.
 #pragma once
 
 #include "console.h"

@@ -4,6 +4,8 @@
 #include "server/byte_reader.h"
 #include "server/byte_writer.h"
 
+#include <cmath>
+
 namespace devhost {
 
 namespace {
@@ -22,7 +24,25 @@ bool decode_body(std::string_view body, SavedGame &game) {
            in.at_end();
 }
 
+template <typename Element>
+std::string late_problem(const std::vector<Element> &elements, const char *kind) {
+    for (size_t i = 0; i < elements.size(); ++i)
+        if (!std::isfinite(elements[i].due))
+            return std::string(kind) + " " + std::to_string(i) + ": its time is not a finite number";
+    return {};
+}
+
 } // namespace
+
+std::string saved_game_problem(const SavedGame &game) {
+    if (!std::isfinite(game.time))
+        return "the saved time is not a finite number";
+    for (size_t i = 0; i < game.delayed_fires.size(); ++i)
+        if (!std::isfinite(game.delayed_fires[i].value))
+            return "delayed firing " + std::to_string(i) + ": its value is not a finite number";
+    std::string problem = late_problem(game.delayed_fires, "delayed firing");
+    return problem.empty() ? late_problem(game.timers, "timer") : problem;
+}
 
 uint64_t save_checksum(std::string_view body) {
     uint64_t hash = fnv_offset;
@@ -76,7 +96,8 @@ bool decode_save(std::string_view bytes, SavedGame &game, std::string &why) {
         why = "damaged contents";
         return false;
     }
-    return true;
+    why = saved_game_problem(game);
+    return why.empty();
 }
 
 } // namespace devhost

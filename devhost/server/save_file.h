@@ -42,7 +42,14 @@ std::string encode_save(const SavedGame &game);
 uint64_t save_checksum(std::string_view body);
 
 // Fills `game` and returns true, or returns false with `why` set to a short
-// reason ("truncated", "checksum mismatch", ...) and `game` unspecified.
+// reason ("truncated", "checksum mismatch", ...) and `game` unspecified. A
+// file whose contents saved_game_problem() objects to is refused too.
 bool decode_save(std::string_view bytes, SavedGame &game, std::string &why);
+
+// A number that is not finite: the host time or a pending firing's or
+// timer's due time (pending work would run all at once or never), or a
+// firing's value; empty when there is none. Checked on saving as well, so
+// that every file the dev host writes loads again.
+std::string saved_game_problem(const SavedGame &game);
 
 } // namespace devhost

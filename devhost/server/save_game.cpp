@@ -98,24 +98,28 @@ SavedGame collect(ServerHost &server, const SaveExports &vm) {
 }
 
 // Writes beside the target and renames over it, so a failed write never
-// leaves half a save where a good one was.
+// leaves half a save where a good one was; a failed one leaves no partial
+// file either.
 bool write_file(const fs::path &path, const std::string &bytes, std::string &why) {
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
     fs::path partial = path;
     partial += ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            why = "cannot write " + partial.string();
-            return false;
-        }
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        why = "cannot write " + partial.string();
+        return false;
     }
-    fs::rename(partial, path, error);
-    if (error)
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        why = "cannot write " + partial.string();
+    else if (fs::rename(partial, path, error); error)
         why = "cannot rename to " + path.string() + ": " + error.message();
-    return !error;
+    else
+        return true;
+    fs::remove(partial, error);
+    return false;
 }
 
 // ---- reading and restoring
@@ -138,16 +142,6 @@ bool read_file(const fs::path &path, std::string &bytes, std::string &why) {
         return false;
     }
     return true;
-}
-
-// The VM loads "scripts/<map>", adding ".lua" when the name has no extension.
-bool script_exists(ServerHost &server, const std::string &map) {
-    std::string relative = "scripts/" + map;
-    if (!fs::path(map).has_extension())
-        relative += ".lua";
-    fs::path path = server.game().resolve(relative);
-    std::error_code error;
-    return !path.empty() && fs::is_regular_file(path, error);
 }
 
 // Replays each kind from its oldest element to its newest: every restored
@@ -198,7 +192,13 @@ bool save_game(ServerHost &server, const std::string &name) {
         return false;
     }
     SavedGame game = collect(server, vm);
-    std::string why;
+    std::string why = saved_game_problem(game);
+    if (why.empty() && server.world())
+        why = world_problem(*server.world());
+    if (!why.empty()) {
+        console.printf("save: %s: %s; not saved\n", name.c_str(), why.c_str());
+        return false;
+    }
     if (!write_file(path, encode_save(game), why)) {
         console.printf("save: %s\n", why.c_str());
         return false;
@@ -222,7 +222,12 @@ bool load_game(ServerHost &server, const std::string &name) {
         console.printf("load: %s: %s; nothing was changed\n", name.c_str(), why.c_str());
         return false;
     }
-    if (!script_exists(server, game.map)) {
+    if (text_bytes(world) > server.strings().room()) {
+        console.printf("load: %s: the string pool has no room for the saved texts; nothing was changed\n",
+                       name.c_str());
+        return false;
+    }
+    if (!server.script_exists(game.map)) {
         console.printf("load: %s: the script of map \"%s\" is missing; nothing was changed\n", name.c_str(),
                        game.map.c_str());
         return false;

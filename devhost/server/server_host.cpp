@@ -6,6 +6,7 @@
 #include "server/level_loader.h"
 #include "server/save_game.h"
 
+#include "numbers.h"
 #include "os/module.h"
 
 #include <cstdarg>
@@ -21,18 +22,13 @@ ServerHost *active_server = nullptr;
 // ---- host functions of the table; each serves active_server
 
 void host_con_printf(const char *fmt, ...) {
-    char text[8192];
     va_list args;
     va_start(args, fmt);
-    std::vsnprintf(text, sizeof text, fmt, args);
+    active_server->plugin_print(fmt, args);
     va_end(args);
-    active_server->console().print(text);
 }
 
-void host_server_command(const char *line) {
-    if (line)
-        active_server->console().queue(line);
-}
+void host_server_command(const char *line) { active_server->plugin_command(line); }
 
 void *host_load_file(const char *path, int32_t *length) {
     if (!path)
@@ -42,8 +38,10 @@ void *host_load_file(const char *path, int32_t *length) {
 
 void host_free_file(void *buffer) { GameFolder::free_file(buffer); }
 
+// A text the pool cannot take was reported by the pool; the plug-in gets the
+// empty text, the only handle there is to give.
 ms_string_handle host_alloc_string(const char *text) {
-    return active_server->strings().alloc(text ? text : "");
+    return active_server->strings().alloc(text ? text : "").value_or(0);
 }
 
 ms_cvar *host_cvar_get(const char *name) {
@@ -66,6 +64,9 @@ bool find_export(os::Module *module, const char *name, Fn &slot, Console &consol
     return slot != nullptr;
 }
 
+// The plug-in's format for every VM error it reports.
+constexpr std::string_view vm_error_prefix = "*** VM ERROR: ";
+
 // Frame tick the engine's globals start from: the first frame sees time 1.0,
 // like a server that has just spawned its level.
 constexpr float level_start_time = 1.0f;
@@ -79,6 +80,9 @@ ServerHost::ServerHost(Console &console, const GameFolder &game) : console_(cons
     globals_.string_base = strings_.base();
     globals_.max_clients = 1;
     globals_.max_entities = 1024;
+    strings_.set_full_handler([this](size_t length) {
+        console_.printf("devhost: the string pool is full; a text of %zu characters was not stored\n", length);
+    });
     fill_table();
     register_commands();
 }
@@ -105,9 +109,10 @@ void ServerHost::register_commands() {
     register_save_commands(*this);
     register_legend_command(*this);
     console_.add_command("disconnect", [this](const auto &) {
-        if (level_ == LevelState::running)
-            console_.print("devhost: level ended\n");
-        level_ = LevelState::ended;
+        if (level_ != LevelState::running)
+            return;
+        console_.print(fatal_error_ ? "devhost: level ended by a VM error\n" : "devhost: level ended\n");
+        level_ = fatal_error_ ? LevelState::failed : LevelState::ended;
     });
     console_.add_command("map", [this](const auto &words) {
         if (words.size() < 2)
@@ -122,10 +127,14 @@ void ServerHost::register_commands() {
             vm_.call_function(words[1].c_str());
     });
     console_.add_command("execute", [this](const auto &words) {
-        if (words.size() < 3 || !vm_.execute)
+        int32_t index = 0;
+        bool numbered = words.size() >= 2 && parse_int32(words[1], index);
+        if (words.size() >= 2 && !numbered)
+            console_.printf("execute: \"%s\" is not an entity index\n", words[1].c_str());
+        if (words.size() < 3 || !numbered || !vm_.execute)
             console_.print("usage: execute <entity index> <code>\n");
         else
-            vm_.execute(std::atoi(words[1].c_str()), words[2].c_str());
+            vm_.execute(index, words[2].c_str());
     });
     console_.add_command("echo", [this](const auto &words) {
         for (size_t i = 1; i < words.size(); ++i)
@@ -158,18 +167,46 @@ bool ServerHost::start_level(const std::string &map) {
     if (!vm_.load_script)
         return false;
     map_ = map;
+    fatal_error_ = false;
     // The script's main body looks for the level's entities: spawn them first.
     if (world_)
         load_level(*world_, game_, map, console_);
     globals_.time = level_start_time;
-    globals_.mapname = strings_.alloc(map);
+    globals_.mapname = strings_.alloc(map).value_or(0);
     level_ = LevelState::running;
     console_.printf("devhost: map %s\n", map.c_str());
     if (!vm_.load_script(map.c_str())) {
-        console_.printf("devhost: no script for map %s\n", map.c_str());
+        if (script_exists(map))
+            console_.printf("devhost: the script of map %s did not load\n", map.c_str());
+        else
+            console_.printf("devhost: no script for map %s\n", map.c_str());
+        level_ = LevelState::failed;
         return false;
     }
     return true;
+}
+
+bool ServerHost::script_exists(const std::string &map) const {
+    std::string relative = "scripts/" + map;
+    if (!std::filesystem::path(map).has_extension())
+        relative += ".lua";
+    std::filesystem::path path = game_.resolve(relative);
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+void ServerHost::plugin_print(const char *fmt, va_list args) {
+    vm_error_printed_last_ = fmt && std::string_view(fmt).starts_with(vm_error_prefix);
+    console_.vprintf(fmt, args);
+}
+
+void ServerHost::plugin_command(const char *line) {
+    if (!line)
+        return;
+    if (vm_error_printed_last_ && std::string_view(line).starts_with("disconnect"))
+        fatal_error_ = true;
+    vm_error_printed_last_ = false;
+    console_.queue(line);
 }
 
 void ServerHost::run_frame(float tick) {

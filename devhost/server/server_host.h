@@ -4,7 +4,7 @@
 //
 // Call order: load_plugin(), then start_level() per level, then run_frame()
 // per frame. Console lines the plug-in queues run at the end of each frame;
-// "disconnect" ends the level.
+// "disconnect" ends the level (as failed when a fatal VM error queued it).
 #pragma once
 
 #include "console.h"
@@ -12,6 +12,7 @@
 #include "mapscript.h"
 #include "server/string_pool.h"
 
+#include <cstdarg>
 #include <filesystem>
 #include <string>
 
@@ -32,7 +33,9 @@ struct MapscriptExports {
     decltype(&VM_Think) think = nullptr;
 };
 
-enum class LevelState { none, running, ended };
+// ended: "disconnect" ended the level; failed: its script did not load, or a
+// fatal VM error ended it.
+enum class LevelState { none, running, ended, failed };
 
 class ServerHost {
 public:
@@ -45,8 +48,13 @@ public:
     // when the library or one of its exports is missing.
     bool load_plugin(const std::filesystem::path &library);
 
-    // Loads the level's script ("map <name>").
+    // Loads the level's script ("map <name>"); false (state failed, after a
+    // console message) when it did not load.
     bool start_level(const std::string &map);
+
+    // Whether the game folder holds the script VM_LoadScript reads for a map:
+    // "scripts/<map>", with ".lua" added when the name has no extension.
+    bool script_exists(const std::string &map) const;
 
     // Advances time by `tick` seconds, lets the VM think and runs the queue.
     void run_frame(float tick);
@@ -62,6 +70,11 @@ public:
     const GameFolder &game() const { return game_; }
     StringPool &strings() { return strings_; }
     const std::string &map_name() const { return map_; }
+
+    // What the plug-in prints and queues, through the table's slots. A fatal
+    // VM error is the error line followed at once by "disconnect".
+    void plugin_print(const char *fmt, va_list args) __attribute__((format(printf, 2, 0)));
+    void plugin_command(const char *line);
 
     // The server the host functions of the table serve (they are plain C
     // functions and cannot carry a pointer of their own).
@@ -79,6 +92,8 @@ private:
     os::Module *module_ = nullptr;
     MapscriptExports vm_;
     LevelState level_ = LevelState::none;
+    bool vm_error_printed_last_ = false;
+    bool fatal_error_ = false; // a fatal VM error asked to end the level
     std::string map_;
     World *world_ = nullptr;
 };

@@ -1,24 +1,14 @@
 // world.cpp - entity records, their host state and the searches over them.
 #include "server/world.h"
 
+#include "server/entity_fields.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace devhost {
 
 namespace {
-
-struct TextField {
-    const char *name;
-    ms_string_handle ms_entity_vars::*field;
-};
-
-constexpr TextField text_fields[] = {
-    {"classname", &ms_entity_vars::classname}, {"globalname", &ms_entity_vars::globalname},
-    {"model", &ms_entity_vars::model},         {"target", &ms_entity_vars::target},
-    {"targetname", &ms_entity_vars::targetname}, {"netname", &ms_entity_vars::netname},
-    {"message", &ms_entity_vars::message},
-};
 
 // Distance from a point to the nearest point of a box (0 inside).
 float distance_to_box(Vec3 p, const Box &box) {
@@ -29,13 +19,6 @@ float distance_to_box(Vec3 p, const Box &box) {
 }
 
 } // namespace
-
-ms_string_handle ms_entity_vars::*text_field(std::string_view name) {
-    for (const TextField &f : text_fields)
-        if (name == f.name)
-            return f.field;
-    return nullptr;
-}
 
 World::World(StringPool &strings, int32_t capacity)
     : strings_(strings), capacity_(std::max(capacity, 1)), records_(new ms_entity[static_cast<size_t>(capacity_)]()),
@@ -49,7 +32,7 @@ void World::clear() {
     states_[0].in_use = true;
     states_[0].in_world = true;
     states_[0].texture = "ground";
-    records_[0].vars.classname = strings_.alloc("worldspawn");
+    records_[0].vars.classname = strings_.alloc("worldspawn").value_or(0);
 }
 
 ms_entity *World::create(std::string_view classname) {
@@ -60,7 +43,7 @@ ms_entity *World::create(std::string_view classname) {
         states_[static_cast<size_t>(i)] = EntityState{};
         states_[static_cast<size_t>(i)].in_use = true;
         states_[static_cast<size_t>(i)].in_world = true;
-        records_[i].vars.classname = strings_.alloc(classname);
+        records_[i].vars.classname = strings_.alloc(classname).value_or(0);
         return &records_[i];
     }
     return nullptr;
@@ -94,8 +77,10 @@ int32_t World::count() const {
 }
 
 void World::set_targetname(ms_entity *entity, std::string_view name) {
-    if (index_of(entity) >= 0)
-        entity->vars.targetname = strings_.alloc(name);
+    if (index_of(entity) < 0)
+        return;
+    if (auto handle = strings_.alloc(name))
+        entity->vars.targetname = *handle;
 }
 
 Box World::absolute_box(int32_t index) const {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +62,9 @@ public:
     const EntityState &state(int32_t index) const { return states_[static_cast<size_t>(index)]; }
 
     const char *text(ms_string_handle handle) const { return strings_.text(handle); }
-    ms_string_handle alloc(std::string_view text) { return strings_.alloc(text); }
+    // Nothing when the pool is full (the pool reports it).
+    std::optional<ms_string_handle> alloc(std::string_view text) { return strings_.alloc(text); }
+    // A name the pool cannot take leaves the old one.
     void set_targetname(ms_entity *entity, std::string_view name);
 
     // The entity's box at its origin.
@@ -82,9 +85,5 @@ private:
     std::unique_ptr<ms_entity[]> records_;
     std::vector<EntityState> states_;
 };
-
-// The string-handle field of a script-visible text field name ("classname",
-// "targetname", ...), or null for a name that is no text field.
-ms_string_handle ms_entity_vars::*text_field(std::string_view name);
 
 } // namespace devhost

@@ -3,6 +3,7 @@
 
 #include "server/byte_reader.h"
 #include "server/byte_writer.h"
+#include "server/entity_fields.h"
 
 #include <set>
 
@@ -72,8 +73,8 @@ bool get_entity(ByteReader &in, SavedEntity &entity) {
     return get_state(in, entity.state);
 }
 
-bool fail(std::string &why, const char *reason) {
-    why = reason;
+bool fail(std::string &why, std::string reason) {
+    why = std::move(reason);
     return false;
 }
 
@@ -110,6 +111,8 @@ bool decode_world(std::string_view bytes, int32_t capacity, WorldSnapshot &snaps
             return fail(why, "damaged world");
         if (entity.index < 0 || entity.index >= capacity || !seen.insert(entity.index).second)
             return fail(why, "damaged world: bad entity index");
+        if (std::string problem = entity_problem(entity.record, entity.state); !problem.empty())
+            return fail(why, "entity " + std::to_string(entity.index) + ": " + problem);
     }
     return in.at_end() || fail(why, "damaged world");
 }
@@ -121,8 +124,27 @@ void apply_world(World &world, const WorldSnapshot &snapshot) {
         ms_entity *record = world.entity(saved.index);
         *record = saved.record;
         for (size_t i = 0; i < saved_text_fields.size(); ++i)
-            record->vars.*text_field(saved_text_fields[i]) = world.alloc(saved.texts[i]);
+            record->vars.*text_field(saved_text_fields[i]) = world.alloc(saved.texts[i]).value_or(0);
     }
+}
+
+std::string world_problem(const World &world) {
+    for (int32_t index = 0; index < world.capacity(); ++index) {
+        const ms_entity *record = world.entity(index);
+        if (!record)
+            continue;
+        if (std::string problem = entity_problem(*record, world.state(index)); !problem.empty())
+            return "entity " + std::to_string(index) + ": " + problem;
+    }
+    return {};
+}
+
+size_t text_bytes(const WorldSnapshot &snapshot) {
+    size_t bytes = 0;
+    for (const SavedEntity &entity : snapshot.entities)
+        for (const std::string &text : entity.texts)
+            bytes += text.size() + 1;
+    return bytes;
 }
 
 } // namespace devhost

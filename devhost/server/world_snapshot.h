@@ -37,10 +37,20 @@ struct WorldSnapshot {
 
 std::string encode_world(const World &world);
 
-// False with `why` for a damaged snapshot, a world of another capacity or an
-// entity index out of range or given twice.
+// False with `why` for a damaged snapshot, a world of another capacity, an
+// entity index out of range or given twice, or an entity the world must not
+// take (entity_problem: numbers that are not finite, an inverted box, a use
+// function that is no function name).
 bool decode_world(std::string_view bytes, int32_t capacity, WorldSnapshot &snapshot, std::string &why);
 
 void apply_world(World &world, const WorldSnapshot &snapshot);
+
+// What keeps a running world from being saved so that it loads again (the
+// checks decode_world makes), naming the entity; empty when nothing does.
+std::string world_problem(const World &world);
+
+// Bytes the snapshot's texts take in a string pool (at most: equal texts
+// share one copy).
+size_t text_bytes(const WorldSnapshot &snapshot);
 
 } // namespace devhost

@@ -8,15 +8,18 @@
 #include "server/server_host.h"
 #include "server/server_world.h"
 #include "server/world.h"
+#include "server/world_snapshot.h"
 
 #include "os/module.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -182,6 +185,86 @@ TEST_F(SaveGameTest, RefusedFilesAndNamesLeaveTheRunningGameAsItWas) {
     console.execute("save ../escape");
     EXPECT_NE(console.log().find("save: \"../escape\" is not a save name"), std::string::npos) << console.log();
     EXPECT_FALSE(fs::exists(root / "escape.sav"));
+}
+
+// A save file made by hand, checksum and all: what a saved game holds is
+// checked as strictly as a level file before anything is changed.
+TEST_F(SaveGameTest, CraftedFilesAreRefusedAndNothingRuns) {
+    console.execute("call Start");
+    console.execute("save good");
+    std::string bytes, why;
+    {
+        std::ifstream in(root / "save" / "good.sav", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    devhost::SavedGame good;
+    ASSERT_TRUE(devhost::decode_save(bytes, good, why)) << why;
+    frames(5);
+    console.execute("execute 0 \"flags.SetInteger('keys', 9)\"");
+
+    using Craft = std::function<void(devhost::SavedGame &, devhost::World &)>;
+    const float nan = std::nanf("");
+    struct Case {
+        const char *name;
+        Craft craft;
+        const char *why;
+    } cases[] = {
+        {"inject",
+         [](auto &, auto &w) { w.state(2).use_function = "ConPrint('injected') --"; },
+         "entity 2: its use function is not a script function name"},
+        {"nan_time", [&](auto &g, auto &) { g.time = nan; }, "the saved time is not a finite number"},
+        {"nan_timer", [&](auto &g, auto &) { g.timers[1].due = nan; }, "timer 1: its time is not a finite number"},
+        {"inf_firing", [](auto &g, auto &) { g.delayed_fires[0].due = INFINITY; },
+         "delayed firing 0: its time is not a finite number"},
+        {"nan_origin", [&](auto &, auto &w) { w.entity(1)->vars.origin[2] = nan; },
+         "entity 1: its origin is not a finite number"},
+        {"inf_health", [](auto &, auto &w) { w.entity(1)->vars.health = -INFINITY; },
+         "entity 1: its health is not a finite number"},
+        {"inverted_box", [](auto &, auto &w) { w.state(2).box = {{0, 0, 64}, {16, 16, 0}}; },
+         "entity 2: its box's mins lie above its maxs"},
+    };
+    for (const Case &c : cases) {
+        devhost::SavedGame saved = good;
+        devhost::StringPool pool;
+        devhost::World crafted(pool, world.capacity());
+        devhost::WorldSnapshot snapshot;
+        ASSERT_TRUE(devhost::decode_world(saved.world, world.capacity(), snapshot, why)) << why;
+        devhost::apply_world(crafted, snapshot);
+        c.craft(saved, crafted);
+        saved.world = devhost::encode_world(crafted);
+        std::ofstream(root / "save" / (std::string(c.name) + ".sav"), std::ios::binary) << devhost::encode_save(saved);
+
+        console.clear_log();
+        console.execute(std::string("load ") + c.name);
+        std::string message = std::string("load: ") + c.name + ": " + c.why + "; nothing was changed\n";
+        EXPECT_NE(console.log().find(message), std::string::npos) << c.name << ": " << console.log();
+        EXPECT_FLOAT_EQ(server.globals().time, 1.5f) << c.name;
+        EXPECT_EQ(pending_timers(), 1) << c.name;
+        EXPECT_EQ(flag("keys"), 9) << c.name;
+        server.table().fire_targets("gate", world.entity(1), 1, 1.0f);
+        EXPECT_EQ(count_of(console.log(), "devhost: fire gate"), 1u) << c.name;
+        EXPECT_EQ(count_of(console.log(), "injected"), 0u) << c.name << ": " << console.log();
+    }
+}
+
+// What could not be loaded again is not saved either; the last good save
+// stays, and a save that fails leaves no partial file behind.
+TEST_F(SaveGameTest, SavesThatWouldNotLoadOrCannotBeWrittenLeaveNothing) {
+    console.execute("save good");
+    console.execute("execute 0 \"FindEntityByTargetname(nil, 'hero').origin = vector(0/0, 0, 0)\"");
+    console.clear_log();
+    console.execute("save good");
+    EXPECT_NE(console.log().find("save: good: entity 1: its origin is not a finite number; not saved\n"),
+              std::string::npos)
+        << console.log();
+    console.execute("load good");
+    EXPECT_NE(console.log().find("load: loaded good"), std::string::npos) << console.log();
+
+    fs::create_directories(root / "save" / "blocked.sav"); // the rename cannot replace a folder
+    console.clear_log();
+    console.execute("save blocked");
+    EXPECT_NE(console.log().find("save: cannot rename to "), std::string::npos) << console.log();
+    EXPECT_FALSE(fs::exists(root / "save" / "blocked.sav.partial"));
 }
 
 TEST_F(SaveGameTest, ASaveMadeInOneProcessLoadsInAnother) {

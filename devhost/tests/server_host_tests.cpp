@@ -3,9 +3,14 @@
 #include "console.h"
 #include "game_folder.h"
 #include "server/server_host.h"
+#include "server/server_world.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -40,10 +45,12 @@ TEST_F(ServerHostTest, RunsAScriptThroughThePlugin) {
     ASSERT_TRUE(server.start_level("level"));
     console.execute("call Hello");
     EXPECT_NE(console.log().find("*** VM ERROR: said hello\n"), std::string::npos) << console.log();
-    // The fatal error queued "disconnect", which ends the level at the frame's end.
+    // The fatal error queued "disconnect", which ends the level at the frame's
+    // end, as failed.
     EXPECT_EQ(server.level_state(), devhost::LevelState::running);
     server.run_frame(0.1f);
-    EXPECT_EQ(server.level_state(), devhost::LevelState::ended);
+    EXPECT_EQ(server.level_state(), devhost::LevelState::failed);
+    EXPECT_NE(console.log().find("devhost: level ended by a VM error\n"), std::string::npos) << console.log();
 }
 
 TEST_F(ServerHostTest, MissingPluginOrScriptIsReported) {
@@ -57,6 +64,107 @@ TEST_F(ServerHostTest, MissingPluginOrScriptIsReported) {
     ASSERT_TRUE(server.load_plugin(fs::path(NW_PLUGIN_DIR) / "mapscript.so"));
     EXPECT_FALSE(server.start_level("absent"));
     EXPECT_NE(console.log().find("devhost: no script for map absent\n"), std::string::npos);
+}
+
+// Entity numbers typed at the console are read whole: no wrapping through
+// atoi, no word read as entity 0.
+TEST_F(ServerHostTest, ExecuteTakesOnlyAnEntityIndex) {
+    write_script("level.lua", "");
+    devhost::GameFolder game(root);
+    devhost::ServerHost server(console, game);
+    ASSERT_TRUE(server.load_plugin(fs::path(NW_PLUGIN_DIR) / "mapscript.so")) << console.log();
+    ASSERT_TRUE(server.start_level("level")) << console.log();
+    for (const char *index : {"99999999999", "abc", "1x", "-", "\"\""}) {
+        console.clear_log();
+        console.execute(std::string("execute ") + index + " \"ConPrint('ran')\"");
+        std::string shown = index[0] == '"' ? "" : index;
+        EXPECT_EQ(console.log(),
+                  "execute: \"" + shown + "\" is not an entity index\nusage: execute <entity index> <code>\n")
+            << index;
+    }
+    console.clear_log();
+    console.execute("execute 0 \"ConPrint('ran')\"");
+    EXPECT_EQ(console.log(), "ran\n");
+    EXPECT_EQ(server.level_state(), devhost::LevelState::running);
+}
+
+// Ten-megabyte texts from a script: console lines are cut but still end
+// and say so; entity texts are stored whole; many renames do not use the
+// string pool up, and a text that cannot be stored is reported, the entity
+// keeping its name.
+TEST_F(ServerHostTest, LongTextsAndManyRenamesLoseNothing) {
+    write_script("level.lua",
+                 "function Big()\n"
+                 "  local big = string.rep('x', 10 * 1024 * 1024)\n"
+                 "  ConPrint(big)\n"
+                 "  CenterPrint(big)\n"
+                 "  local hero = FindEntityByTargetname(nil, 'hero')\n"
+                 "  hero.netname = big\n"
+                 "  ConPrint('netname ' .. #hero.netname)\n"
+                 "  for i = 1, 200000 do hero.targetname = 'hero' .. i end\n"
+                 "  ConPrint('renamed ' .. tostring(not IsNullEntity(FindEntityByTargetname(nil, 'hero200000'))))\n"
+                 "  hero.targetname = string.rep('y', 80 * 1024 * 1024)\n"
+                 "  ConPrint('kept ' .. hero.targetname)\n"
+                 "end\n");
+    fs::create_directories(root / "maps");
+    std::ofstream(root / "maps" / "level.ent", std::ios::binary) << "{\nclassname player\ntargetname hero\n}\n";
+    devhost::GameFolder game(root);
+    devhost::ServerHost server(console, game);
+    devhost::ServerWorld world(server);
+    ASSERT_TRUE(server.load_plugin(fs::path(NW_PLUGIN_DIR) / "mapscript.so")) << console.log();
+    ASSERT_TRUE(server.start_level("level")) << console.log();
+    console.clear_log();
+    console.execute("call Big");
+    const std::string &log = console.log();
+    size_t shown = devhost::Console::max_formatted - 64;
+    std::string cut = "x... [cut: " + std::to_string(shown) + " of 10485761 characters shown]\n[center] xxx";
+    EXPECT_NE(log.find(cut), std::string::npos) << log.substr(0, 200);
+    EXPECT_NE(log.find("x... [cut: " + std::to_string(shown) + " of 10485770 characters shown]\nnetname 10485760\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("renamed true\n"), std::string::npos);
+    EXPECT_NE(log.find("devhost: the string pool is full; a text of 83886080 characters was not stored\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("kept hero200000\n"), std::string::npos);
+    EXPECT_EQ(log.find("VM ERROR"), std::string::npos);
+    EXPECT_LT(log.size(), 4 * devhost::Console::max_formatted);
+}
+
+// The dev host's exit status says whether the level ran: what the sample's
+// suite test and any script driving the dev host rely on.
+TEST_F(ServerHostTest, ExitStatusSaysWhetherTheLevelRan) {
+    struct Case {
+        const char *map;
+        const char *script; // null: no script at all
+        int status;
+    } cases[] = {
+        {"fine", "function Tick() ConPrint('tick') end\nCallFunction('Tick', 0.2)\n", 0},
+        {"missing", nullptr, 1},
+        {"syntax", "function Broken(\n", 1},
+        {"main_body", "error('the main body failed')\n", 1},
+        {"later", "function Late() error('late') end\nCallFunction('Late', 0.2)\n", 1},
+        {"not_fatal", "CallFunction('NoSuchFunction', 0.2)\n", 0},
+    };
+    fs::path devhost = fs::path(NW_BINARY_DIR) / "devhost" / "devhost";
+    for (const Case &c : cases) {
+        if (c.script)
+            write_script(std::string(c.map) + ".lua", c.script);
+        std::string command = devhost.string() + " --game " + root.string() + " --plugins " NW_PLUGIN_DIR
+                              " --quiet --frames 5 --map " + c.map;
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.map;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.map;
+    }
+}
+
+TEST(ConsoleOutput, ACutLineStillEndsAndSaysSo) {
+    devhost::Console console;
+    console.set_echo(false);
+    console.printf("%s|\n", std::string(devhost::Console::max_formatted * 2, 'x').c_str());
+    console.printf("next\n");
+    size_t shown = devhost::Console::max_formatted - 64;
+    std::string expected = std::string(shown, 'x') + "... [cut: " + std::to_string(shown) + " of " +
+                           std::to_string(devhost::Console::max_formatted * 2 + 2) + " characters shown]\nnext\n";
+    EXPECT_EQ(console.log(), expected);
 }
 
 TEST(GameFolder, RefusesPathsThatLeaveTheFolder) {

@@ -87,6 +87,33 @@ TEST_F(WorldTest, LevelFileProblemsNameFileAndLine) {
     EXPECT_EQ(world.count(), 2) << "the world and the one entity with a classname";
 }
 
+// nan, inf and 1e400 (infinity once read) would put an entity nowhere or
+// everywhere; a box turned inside out drops it through the floor.
+TEST_F(WorldTest, NumbersThatAreNotFiniteAndInvertedBoxesAreRefused) {
+    std::vector<std::string> errors = spawn("{\nclassname crate\ntargetname crate\norigin nan 0 0\nhealth inf\n"
+                                            "speed 1e400\nangles 0 -1e400 0\nmins 0 0 32\nmaxs 16 16 0\n"
+                                            "attachment 0 NAN 0\nrenderamt 1e-50\n}\n");
+    std::vector<std::string> expected = {
+        "test.ent:4: origin \"nan 0 0\" is not a finite number; ignored",
+        "test.ent:5: health \"inf\" is not a finite number; ignored",
+        "test.ent:6: speed \"1e400\" is not a finite number; ignored",
+        "test.ent:7: angles \"0 -1e400 0\" is not a finite number; ignored",
+        "test.ent:10: attachment \"0 NAN 0\" is not a finite number; ignored",
+        "test.ent:9: the box's mins lie above its maxs; box ignored",
+    };
+    EXPECT_EQ(errors, expected);
+    const ms_entity *crate = world.entity(index("crate"));
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->vars.origin[0], 0.0f);
+    EXPECT_EQ(crate->vars.health, 0.0f);
+    EXPECT_EQ(crate->vars.angles[1], 0.0f);
+    const EntityState &state = world.state(index("crate"));
+    EXPECT_EQ(state.box.mins.z, 0.0f);
+    EXPECT_EQ(state.box.maxs.z, 0.0f);
+    EXPECT_TRUE(state.attachments.empty());
+    EXPECT_EQ(crate->vars.renderamt, 0.0f) << "a number too small to hold is zero, which is finite";
+}
+
 TEST_F(WorldTest, SpawnedFieldsAndSearches) {
     ASSERT_EQ(spawn(crate_level), std::vector<std::string>{});
     const ms_entity *crate = world.entity(index("crate"));

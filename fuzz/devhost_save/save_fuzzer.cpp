@@ -19,6 +19,8 @@ namespace {
 
 // Entity slots of the fuzzed world: small, so applying stays fast.
 constexpr int32_t fuzz_world_slots = 8;
+// Pool of the fuzzed world: room for every text one input can hold.
+constexpr size_t fuzz_pool_bytes = size_t{1} << 20;
 
 std::string with_valid_header(std::string_view body) {
     std::string file("NWSAVE\0\0", 8);
@@ -30,7 +32,7 @@ std::string with_valid_header(std::string_view body) {
 }
 
 void fuzz_world(std::string_view bytes) {
-    devhost::StringPool pool;
+    devhost::StringPool pool(fuzz_pool_bytes);
     devhost::World world(pool, fuzz_world_slots);
     devhost::WorldSnapshot snapshot;
     std::string why;
