@@ -2,6 +2,7 @@
 #include "startup.h"
 
 #include "host_calls.h"
+#include "viewport/viewport.h"
 
 #include "vgui/border_layout.h"
 #include "vgui/panel.h"
@@ -14,14 +15,28 @@ namespace {
 
 screen_info screen_record{};
 
-void prepare_root_panel() {
+vgui::Panel *prepare_root_panel() {
     vgui::Panel *root = get_root_panel();
     if (!root) {
         con_print("HUDKIT: the host has no root panel\n");
-        return;
+        return nullptr;
     }
     root->setBgColor(0, 0, 0, 0);
     root->setLayout(std::make_unique<vgui::BorderLayout>(0));
+    return root;
+}
+
+// The one viewport: made by the first init over the whole root panel, reset
+// by every later one. Without a root panel there is nothing to show it on.
+void build_or_reset_viewport(vgui::Panel *root) {
+    if (CHudkit_Viewport *view = viewport()) {
+        view->reset();
+        return;
+    }
+    if (!root)
+        return;
+    auto *view = new CHudkit_Viewport(0, 0, root->getWide(), root->getTall()); // lives as long as the library
+    view->setParent(root);
 }
 
 void read_screen_info() {
@@ -32,9 +47,10 @@ void read_screen_info() {
 } // namespace
 
 void init() {
-    prepare_root_panel();
+    vgui::Panel *root = prepare_root_panel();
     con_print("\n*** Initializing HUDKIT...\n");
     read_screen_info();
+    build_or_reset_viewport(root);
 }
 
 const screen_info &screen() { return screen_record; }

@@ -7,10 +7,8 @@ namespace hudkit {
 
 // The start-up sequence: prepares the host's root panel (opaque black
 // background, border layout), prints the banner and reads the screen size.
-// Safe to call any number of times.
-//
-// Not yet here: loading the string packages and building (or, on later calls,
-// resetting) the viewport; those arrive with the parts that own them.
+// Then the first call builds the viewport over the root panel; every later
+// call resets it. Safe to call any number of times.
 void init();
 
 // The screen as the host last described it (zero before the first init).

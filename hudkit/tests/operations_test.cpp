@@ -2,6 +2,7 @@
 #include "interface/create_interface.h"
 #include "interface/frame_globals.h"
 #include "interface/startup.h"
+#include "viewport/viewport.h"
 
 #include "fake_host.h"
 #include "fake_viewport.h"
@@ -20,6 +21,7 @@ protected:
         ASSERT_EQ(hudkit::create_interface(1, &ops, &table), 1);
         ASSERT_EQ(ops.size, static_cast<intptr_t>(sizeof ops));
     }
+    void TearDown() override { delete hudkit::viewport(); } // init builds it; the library never frees it
     FakeHost host;
     hudkit_host_table table{};
     hudkit_ops ops{};
@@ -45,6 +47,10 @@ TEST_F(Operations, InitCanRunAgainAndPrintsTheBannerEachTime) {
     ops.init();
     EXPECT_EQ(host.console, "\n*** Initializing HUDKIT...\n\n*** Initializing HUDKIT...\n");
     EXPECT_EQ(host.screen_info_calls, 2);
+    // One viewport, made by the first call over the whole root panel.
+    ASSERT_EQ(host.root.getChildCount(), 1);
+    EXPECT_EQ(host.root.getChild(0), hudkit::viewport());
+    EXPECT_EQ(hudkit::viewport()->getWide(), 640);
 }
 
 TEST_F(Operations, InitSurvivesAHostWithoutRootPanelOrScreenSlot) {
