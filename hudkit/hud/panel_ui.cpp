@@ -3,6 +3,7 @@
 
 #include "viewport/design_grid.h"
 #include "viewport/resource_shim.h"
+#include "viewport/viewport.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,6 +4,8 @@
 #include "host_calls.h"
 #include "viewport/viewport.h"
 
+#include "resources/text_lookup.h"
+
 #include "vgui/border_layout.h"
 #include "vgui/panel.h"
 
@@ -50,6 +52,7 @@ void init() {
     vgui::Panel *root = prepare_root_panel();
     con_print("\n*** Initializing HUDKIT...\n");
     read_screen_info();
+    rebuild_packages();
     build_or_reset_viewport(root);
 }
 

@@ -2,6 +2,7 @@
 #include "panels/bit_button.h"
 
 #include "viewport/resource_shim.h"
+#include "viewport/viewport.h"
 
 namespace hudkit {
 

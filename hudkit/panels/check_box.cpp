@@ -4,6 +4,7 @@
 #include "interface/host_calls.h"
 #include "viewport/design_grid.h"
 #include "viewport/resource_shim.h"
+#include "viewport/viewport.h"
 
 #include "vgui/app.h"
 #include "vgui/string_copy.h"

@@ -2,6 +2,7 @@
 #include "panels/window.h"
 
 #include "viewport/design_grid.h"
+#include "resources/text_lookup.h"
 #include "viewport/resource_shim.h"
 #include "viewport/viewport.h"
 

@@ -23,6 +23,7 @@ protected:
         host.height = height;
         host.root.setSize(width, height);
         table = host.make_table();
+        add_host_slots(table);
         ops.size = sizeof ops;
         ASSERT_EQ(hudkit::create_interface(1, &ops, &table), 1);
         hudkit::current_time = hudkit::frame_time = 0.0f;
@@ -36,6 +37,9 @@ protected:
         delete hudkit::viewport();
         hudkit::paused = false;
     }
+
+    // A test's chance to serve more host slots (files) before init.
+    virtual void add_host_slots(hudkit_host_table &) {}
 
     // One host frame of `seconds`, the clock advancing with it.
     void frame(float seconds, bool host_paused = false) {

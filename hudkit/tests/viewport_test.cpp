@@ -3,6 +3,9 @@
 #include "panels/window.h"
 #include "viewport/design_grid.h"
 
+#include "hud/panel_ammo_ui.h"
+
+#include "game_files.h"
 #include "ui_fixture.h"
 
 #include "vgui/app.h"
@@ -85,6 +88,7 @@ TEST_F(Viewport, MessageLineByState11) {
     EXPECT_EQ(host.console, "");
     ops.set_state(11, 3);
     EXPECT_STREQ(view->message_line().getText(), "UI_TrainStart");
+    host.console.clear(); // the lookup's report of the missing package
     EXPECT_TRUE(view->message_line().isVisible());
     EXPECT_EQ(view->message_line().getFade(), CHudkit_Panel::Fade::in);
     ops.set_state(11, 9);
@@ -213,6 +217,48 @@ TEST_F(Viewport, ResetKeepsPanelsButClearsTheState) {
     EXPECT_EQ(view->notice_end(), -1.0f);
     EXPECT_TRUE(view->game_state_panel().isVisible()); // panels keep their visibility
     EXPECT_EQ(hudkit::viewport(), view);
+}
+
+class ViewportThemes : public UiTest {
+protected:
+    void add_host_slots(hudkit_host_table &t) override {
+        files.write("gfx/vgui/themes.txt", "dark { PrimaryFontColor \"0 255 0 255\" \"0 0 255 255\" }\n"
+                                           "second { }\n");
+        files.add_slots(t);
+    }
+    GameFiles files;
+};
+
+TEST_F(ViewportThemes, SetThemeByIndexOrNameAndEveryPanelRecolours) {
+    const struct {
+        std::vector<std::string> words;
+        int index;
+        const char *printed;
+    } cases[] = {
+        {{"set_theme", "2"}, 2, ""},
+        {{"set_theme", "1dark"}, 1, ""}, // the integer value of the word
+        {{"set_theme", "0"}, 0, ""},
+        {{"set_theme", "DARK"}, 1, ""},  // names ignore letter case
+        {{"set_theme"}, 1, ""},
+        {{"set_theme", "3"}, 1, "HUDKIT: SetCurrentTheme - bad theme index (3)\n"},
+        {{"set_theme", "99999999999"}, 1, "HUDKIT: SetCurrentTheme - bad theme index (2147483647)\n"},
+        {{"set_theme", "light"}, 1, "HUDKIT: SetCurrentTheme - bad theme name (light)\n"},
+    };
+    for (const auto &c : cases) {
+        host.console.clear();
+        ASSERT_TRUE(host.run(c.words));
+        EXPECT_EQ(view->themes().current().index, c.index) << c.words.back();
+        EXPECT_EQ(host.console, c.printed) << c.words.back();
+    }
+    // The new primary text colour reached the ammunition's extra numbers and
+    // the notice at once; the HUD container stayed transparent.
+    int r, g, b, a;
+    view->ammo_panel().firstExtraLabel().getFgColor(r, g, b, a);
+    EXPECT_EQ((std::vector<int>{r, g, b, a}), (std::vector<int>{0, 255, 0, 127})); // half-way, as HUD numbers are
+    view->game_state_panel().getFgColor(r, g, b, a);
+    EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{0, 255, 0}));
+    view->hud_container().getBgColor(r, g, b, a);
+    EXPECT_EQ(a, 255);
 }
 
 } // namespace

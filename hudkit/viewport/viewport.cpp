@@ -12,6 +12,7 @@
 #include "interface/host_calls.h"
 #include "panels/window.h"
 #include "viewport/design_grid.h"
+#include "resources/text_lookup.h"
 #include "viewport/resource_shim.h"
 
 #include "vgui/app.h"
@@ -70,12 +71,17 @@ private:
 
 CHudkit_Viewport *viewport() { return instance; }
 
+const Theme &current_theme() {
+    static const Theme built_in = builtin_theme(0, "_default");
+    return instance ? instance->themes().current() : built_in;
+}
+
 CHudkit_Viewport::CHudkit_Viewport(int x, int y, int wide, int tall) : vgui::Panel(x, y, wide, tall) {
     instance = this;
     cursor_mode_ = true;
     window_open_ = false;
     load_confirm_box_ = nullptr;
-    LoadThemes();
+    themes_.LoadThemes(); // after the default theme, which the list starts with
     reset();
     createHudChildren();
     createMenus();
@@ -114,6 +120,34 @@ void CHudkit_Viewport::createHudChildren() {
                                                    lookup("UI_Flashlight"), 0);
     energy_panel_->setWarningThreshold(energy_warning);
     secret_panel_ = make_at<CHudkit_PanelSecretUI>(hud, 10, 200, 220, 60);
+}
+
+void CHudkit_Viewport::SetCurrentTheme(int index) {
+    if (themes_.SetCurrentTheme(index))
+        applyCurrentTheme();
+}
+
+void CHudkit_Viewport::SetCurrentTheme(const char *name) {
+    if (themes_.SetCurrentTheme(name))
+        applyCurrentTheme();
+}
+
+// Every panel recolours itself and passes the colours to its children; the
+// HUD container keeps its transparent background, so only its children are
+// told.
+void CHudkit_Viewport::applyCurrentTheme() {
+    for (vgui::Panel *child : children_of(*this)) {
+        auto *proxy = dynamic_cast<IHudkit_ChangeColorProxy *>(child);
+        if (!proxy)
+            continue;
+        if (child != hud_container_.get()) {
+            proxy->changeColor();
+            continue;
+        }
+        for (vgui::Panel *hud_child : children_of(*child))
+            if (auto *hud_proxy = dynamic_cast<IHudkit_ChangeColorProxy *>(hud_child))
+                hud_proxy->changeColor();
+    }
 }
 
 void CHudkit_Viewport::createMenus() {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "interface/viewport_link.h"
+#include "resources/theme_list.h"
 
 #include "vgui/panel.h"
 
@@ -53,6 +54,11 @@ public:
     void SetState(int state, int value);
     void SetGameState(int value);
     void SetMessage(int id);
+    // Selects a theme and recolours every panel at once; a bad index or name
+    // is reported and changes nothing.
+    void SetCurrentTheme(int index);
+    void SetCurrentTheme(const char *name);
+    const ThemeList &themes() const { return themes_; }
     // The "hud_enable" command's switch.
     void set_hud_enabled(bool on);
     void think();
@@ -85,7 +91,9 @@ private:
     void createMenus();
     void registerCommands();
     void showNotice(const char *key);
+    void applyCurrentTheme();
 
+    ThemeList themes_; // element 0 is the built-in default theme
     bool cursor_mode_ = true;
     bool window_open_ = false;
     int game_state_ = game_none;
@@ -114,5 +122,9 @@ private:
 
 // The one viewport, or null before the first init.
 CHudkit_Viewport *viewport();
+
+// The theme all panels colour themselves from: the viewport's current one,
+// or the built-in theme while there is no viewport.
+const Theme &current_theme();
 
 } // namespace hudkit

@@ -4,7 +4,6 @@
 #include "viewport/viewport.h"
 
 #include "interface/host_calls.h"
-#include "viewport/resource_shim.h"
 
 #include <cerrno>
 #include <climits>
@@ -26,13 +25,14 @@ int word_int(const char *word) {
 }
 
 void cmd_set_theme() {
-    if (!viewport() || cmd_argc() < 2)
+    CHudkit_Viewport *view = viewport();
+    if (!view || cmd_argc() < 2)
         return;
     const char *word = cmd_argv(1);
     if (word[0] >= '0' && word[0] <= '9')
-        SetCurrentTheme(word_int(word));
+        view->SetCurrentTheme(word_int(word));
     else
-        SetCurrentTheme(word);
+        view->SetCurrentTheme(word);
 }
 
 void cmd_hud_enable() {

@@ -9,6 +9,7 @@
 #include "hud/panel_ui.h"
 #include "interface/frame_globals.h"
 #include "interface/host_calls.h"
+#include "resources/text_lookup.h"
 #include "viewport/resource_shim.h"
 
 #include <cstdint>

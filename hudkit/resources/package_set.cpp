@@ -1,0 +1,124 @@
+// package_set.cpp - building the package set and reading texts from it.
+#include "package_set.h"
+
+#include "interface/host_calls.h"
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+namespace hudkit {
+
+namespace {
+
+// The host's level name is taken into a buffer of this size (63 characters).
+constexpr size_t level_name_size = 64;
+// The longest level package name kept.
+constexpr size_t level_package_size = 258;
+
+// Copies `key` into `out`, cut to fit with its terminator.
+int copy_key(const char *key, std::span<char> out) {
+    size_t length = std::min(std::strlen(key), out.size() - 1);
+    std::memcpy(out.data(), key, length);
+    out[length] = '\0';
+    return static_cast<int>(length);
+}
+
+} // namespace
+
+std::string level_package_name(std::string level_name) {
+    if (level_name.find(".bsp") != std::string::npos)
+        level_name.resize(level_name.size() - 4);
+    if (level_name.find("maps/") != std::string::npos || level_name.find("maps\\") != std::string::npos)
+        level_name.erase(0, 5);
+    return level_name;
+}
+
+bool package_name_allowed(const char *name) {
+    const char *part = name;
+    for (const char *p = name;; ++p) {
+        if (*p == '/' || *p == '\\' || *p == '\0') {
+            if (p - part == 2 && part[0] == '.' && part[1] == '.')
+                return false;
+            if (*p == '\0')
+                return true;
+            part = p + 1;
+        }
+    }
+}
+
+StringPackage *PackageSet::find(const char *name) {
+    for (const std::unique_ptr<StringPackage> &package : packages_) {
+        if (strcasecmp(package->name(), name) == 0)
+            return package.get();
+    }
+    return nullptr;
+}
+
+void PackageSet::BuildPackageSet() {
+    LoadPackage(shared_package);
+    std::string level(get_level_name());
+    if (level.size() >= level_name_size)
+        level.resize(level_name_size - 1);
+    if (level.empty()) {
+        con_dprintf("HUDKIT: Couldn't get level name!\n");
+        level_package_.clear();
+        return;
+    }
+    level_package_ = level_package_name(std::move(level));
+    if (level_package_.size() > level_package_size)
+        level_package_.resize(level_package_size);
+    LoadPackage(level_package_.c_str());
+}
+
+void PackageSet::LoadPackage(const char *name) {
+    if (!name || find(name))
+        return;
+    con_dprintf("HUDKIT: Loading package \"%s\"... ", name);
+    std::FILE *file = nullptr;
+    if (package_name_allowed(name)) {
+        std::string path = std::string(get_game_dir()) + "/system/" + name + ".dat";
+        file = std::fopen(path.c_str(), "rb");
+    }
+    if (!file) {
+        con_print("Failed\n");
+        return;
+    }
+    packages_.push_back(std::make_unique<StringPackage>(file, name));
+    con_dprintf("(%u)\n", packages_.back()->header_count());
+}
+
+bool PackageSet::read_string(const char *package_name, const char *key, std::span<char> out, int *out_length) {
+    StringPackage *package = find(package_name);
+    if (!package) {
+        con_dprintf("ERROR: Package \"%s\" not loaded\n", package_name);
+        return false;
+    }
+    const PackageEntry *entry = package->find(key);
+    if (!entry) {
+        con_dprintf("ERROR: String \"%s\" not found in \"%s\"\n", key, package_name);
+        return false;
+    }
+    if (!package->read_text(*entry, out)) {
+        con_dprintf("ERROR: String \"%s\" has bad extents\n", key);
+        return false;
+    }
+    if (out_length)
+        *out_length = entry->length;
+    return true;
+}
+
+bool PackageSet::GetString(const char *package_name, const char *key, std::span<char> out, int *out_length) {
+    if (!package_name || out.empty())
+        return false;
+    if (!key)
+        key = "";
+    if (read_string(package_name, key, out, out_length))
+        return true;
+    int length = copy_key(key, out);
+    if (out_length)
+        *out_length = length;
+    return false;
+}
+
+} // namespace hudkit

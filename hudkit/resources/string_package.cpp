@@ -1,0 +1,91 @@
+// string_package.cpp - reading a package's directory and its texts.
+#include "string_package.h"
+
+#include <strings.h>
+
+namespace hudkit {
+
+namespace {
+
+constexpr long header_size = 8; // the bytes before the count
+constexpr int max_key_length = package_name_size - 1;
+
+uint32_t read_u32(const unsigned char *p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+int read_i16(const unsigned char *p) { return static_cast<int16_t>(uint16_t(p[0] | p[1] << 8)); }
+
+} // namespace
+
+StringPackage::StringPackage(std::FILE *file, const char *name) : file_(file) {
+    std::snprintf(name_, sizeof name_, "%s", name ? name : "");
+    if (!file_)
+        return;
+    // Unbuffered: a text is read from the file at each lookup, never from a
+    // copy the stream kept of an earlier read.
+    std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+    read_directory();
+}
+
+bool StringPackage::read_bytes(void *out, size_t size) { return std::fread(out, 1, size, file_.get()) == size; }
+
+// One directory entry; false when the file ends inside it or its key length
+// is one no entry can have (the directory is not read further then).
+bool StringPackage::read_entry(PackageEntry &entry) {
+    unsigned char field[4];
+    if (!read_bytes(field, 2))
+        return false;
+    int name_length = read_i16(field);
+    if (name_length < 0 || name_length > max_key_length)
+        return false;
+    if (!read_bytes(entry.name, static_cast<size_t>(name_length)))
+        return false;
+    entry.name[name_length] = '\0';
+    if (!read_bytes(field, 2))
+        return false;
+    entry.length = read_i16(field);
+    if (!read_bytes(field, 4))
+        return false;
+    entry.offset = read_u32(field);
+    return true;
+}
+
+void StringPackage::read_directory() {
+    unsigned char count[4];
+    if (std::fseek(file_.get(), header_size, SEEK_SET) != 0 || !read_bytes(count, sizeof count))
+        return;
+    header_count_ = read_u32(count);
+    // The count is not trusted for a reservation: every entry is read before
+    // it is kept, so a huge count costs nothing but the entries present.
+    for (uint32_t i = 0; i < header_count_; ++i) {
+        PackageEntry entry;
+        if (!read_entry(entry) || entry.name[0] == '\0')
+            break;
+        entries_.push_back(entry);
+    }
+}
+
+const PackageEntry *StringPackage::find(const char *key) const {
+    for (const PackageEntry &entry : entries_) {
+        if (strcasecmp(entry.name, key) == 0)
+            return &entry;
+    }
+    return nullptr;
+}
+
+bool StringPackage::read_text(const PackageEntry &entry, std::span<char> out) {
+    if (entry.offset == 0 || entry.length == 0)
+        return false; // the format's mark of an entry without a text
+    if (!file_ || entry.length < 0 || static_cast<size_t>(entry.length) >= out.size())
+        return false;
+    if (std::fseek(file_.get(), static_cast<long>(entry.offset), SEEK_SET) != 0)
+        return false;
+    size_t length = static_cast<size_t>(entry.length);
+    if (!read_bytes(out.data(), length))
+        return false; // cut short by the end of the file
+    out[length] = '\0';
+    return true;
+}
+
+} // namespace hudkit

@@ -1,0 +1,93 @@
+// main.cpp - strpack: compiles string packages for the UI library from
+// their text form, and dumps packages back to it.
+//
+//   strpack compile <source.txt> <package.dat>
+//   strpack dump <package.dat> [<source.txt>]     (default: standard output)
+//
+// The text form is described in package_source.h; a dump compiles back to
+// the same package byte for byte.
+#include "package_file.h"
+#include "package_source.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace {
+
+std::optional<std::string> read_file(const char *path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool write_file(const char *path, const std::string &bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
+int compile(const char *source_path, const char *package_path) {
+    std::optional<std::string> source = read_file(source_path);
+    if (!source) {
+        std::fprintf(stderr, "strpack: cannot read %s\n", source_path);
+        return 1;
+    }
+    strpack::SourceContents contents = strpack::parse_source(*source);
+    for (const std::string &error : contents.errors)
+        std::fprintf(stderr, "%s: %s\n", source_path, error.c_str());
+    if (!contents.errors.empty())
+        return 1;
+    if (!write_file(package_path, strpack::build_package(contents.entries))) {
+        std::fprintf(stderr, "strpack: cannot write %s\n", package_path);
+        return 1;
+    }
+    std::printf("strpack: %s: %zu texts\n", package_path, contents.entries.size());
+    return 0;
+}
+
+int dump(const char *package_path, const char *source_path) {
+    std::optional<std::string> bytes = read_file(package_path);
+    if (!bytes) {
+        std::fprintf(stderr, "strpack: cannot read %s\n", package_path);
+        return 1;
+    }
+    strpack::PackageContents contents = strpack::read_package(*bytes);
+    if (!contents.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", package_path, contents.error.c_str());
+        return 1;
+    }
+    if (!contents.note.empty())
+        std::fprintf(stderr, "%s: note: %s\n", package_path, contents.note.c_str());
+    std::string text = strpack::format_source(contents.entries);
+    if (!source_path) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
+    }
+    if (!write_file(source_path, text)) {
+        std::fprintf(stderr, "strpack: cannot write %s\n", source_path);
+        return 1;
+    }
+    return 0;
+}
+
+int usage() {
+    std::fputs("usage: strpack compile <source.txt> <package.dat>\n"
+               "       strpack dump <package.dat> [<source.txt>]\n",
+               stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    std::string command = argc > 1 ? argv[1] : "";
+    if (command == "compile" && argc == 4)
+        return compile(argv[2], argv[3]);
+    if (command == "dump" && (argc == 3 || argc == 4))
+        return dump(argv[2], argc == 4 ? argv[3] : nullptr);
+    return usage();
+}
