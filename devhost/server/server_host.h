@@ -13,6 +13,7 @@
 #include "server/string_pool.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace os {
@@ -45,8 +46,10 @@ public:
     // when the library or one of its exports is missing.
     bool load_plugin(const std::filesystem::path &library);
 
-    // Loads the level's script ("map <name>").
+    // Loads the level's script ("map <name>"), then tells the level-start
+    // listener (the client, which loads the level's texts).
     bool start_level(const std::string &map);
+    void on_level_start(std::function<void(const std::string &map)> listener) { level_started_ = std::move(listener); }
 
     // Advances time by `tick` seconds, lets the VM think and runs the queue.
     void run_frame(float tick);
@@ -73,6 +76,7 @@ private:
 
     Console &console_;
     const GameFolder &game_;
+    std::function<void(const std::string &)> level_started_;
     StringPool strings_;
     ms_globals globals_{};
     ms_host_table table_{};
