@@ -168,6 +168,18 @@ protected:
         panel.internalCursorEntered();
         panel.internalCursorMoved(x, y);
     }
+    // A new tooltip on `panel`, hidden by its first paint, then shown in
+    // full by a cursor resting at the point from time 1.0 to 2.5.
+    hudkit::CHudkit_Tooltip &fully_shown(CHudkit_Panel &panel, int x, int y) {
+        panel.setTooltip("Hint");
+        hudkit::CHudkit_Tooltip &tip = *panel.getTooltip();
+        paint_tooltip(tip, 0.5f);
+        rest_cursor(panel, 1.0f, x, y);
+        hudkit::current_time = 2.5f;
+        panel.think();
+        paint_tooltip(tip, 0.5f);
+        return tip;
+    }
 };
 
 TEST_F(Tooltip, ShowsAfterOneSecondOfRestNearTheCursor) {
@@ -214,13 +226,7 @@ TEST_F(Tooltip, FadesOutWhenItsWindowIsHiddenThoughTheCursorRests) {
     window.setParent(view);
     CHudkit_Panel panel(10, 30, 100, 30);
     panel.setParent(&window);
-    panel.setTooltip("Hint");
-    hudkit::CHudkit_Tooltip &tip = *panel.getTooltip();
-    paint_tooltip(tip, 0.5f);
-    rest_cursor(panel, 1.0f, 120, 140);
-    hudkit::current_time = 2.5f;
-    panel.think();
-    paint_tooltip(tip, 0.5f);
+    hudkit::CHudkit_Tooltip &tip = fully_shown(panel, 120, 140);
     ASSERT_EQ(tip.getOpacity(), 1.0f);
 
     window.setVisible(false);
@@ -235,13 +241,7 @@ TEST_F(Tooltip, FadesOutWhenItsWindowIsHiddenThoughTheCursorRests) {
 TEST_F(Tooltip, StaysFourSecondsOnceFullyShown) {
     CHudkit_Panel panel(100, 100, 200, 40);
     panel.setParent(view);
-    panel.setTooltip("Hint");
-    hudkit::CHudkit_Tooltip &tip = *panel.getTooltip();
-    paint_tooltip(tip, 0.5f);
-    rest_cursor(panel, 1.0f, 150, 120);
-    hudkit::current_time = 2.5f;
-    panel.think();
-    paint_tooltip(tip, 0.5f); // fully shown at 2.5
+    hudkit::CHudkit_Tooltip &tip = fully_shown(panel, 150, 120); // at 2.5
     hudkit::current_time = 6.5f;
     paint_tooltip(tip, 0.0f);
     EXPECT_FALSE(tip.isHiding());
