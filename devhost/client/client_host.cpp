@@ -125,6 +125,9 @@ void ClientHost::run_frame(float tick) {
     time_ += tick;
     if (ops_.frame)
         ops_.frame(time_, tick, paused_ ? 1 : 0);
+    // The library's think may have shown or hidden panels under a still
+    // cursor: hover state must follow without a mouse move.
+    vgui::App::getInstance()->checkMouseOver();
 }
 
 void ClientHost::change_level(const std::string &level) {

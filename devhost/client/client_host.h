@@ -54,8 +54,9 @@ public:
     // runs its init; false with a console message on any failure.
     bool load_plugin(const std::filesystem::path &library);
 
-    // Advances the client clock and lets the library run its frame, telling
-    // it whether the game is paused.
+    // Advances the client clock, lets the library run its frame (telling it
+    // whether the game is paused), then has the toolkit look again at the
+    // panel under the cursor.
     void run_frame(float tick);
     bool paused() const { return paused_; }
     void set_paused(bool on) { paused_ = on; }

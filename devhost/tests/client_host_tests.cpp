@@ -163,6 +163,23 @@ TEST_F(ClientHostTest, MouseInputReachesThePanelUnderTheCursor) {
     target.setParent(nullptr);
 }
 
+TEST_F(ClientHostTest, WindowAppearingUnderAStillCursorIsEnteredAtTheNextFrame) {
+    struct Window : vgui::Panel {
+        using Panel::Panel;
+        void internalCursorEntered() override { ++entered; }
+        void internalCursorExited() override { ++exited; }
+        int entered = 0, exited = 0;
+    } window(100, 100, 40, 40);
+    client->mouse_move(110, 110);
+    window.setParent(&client->root()); // shown by a think pass, the pointer still
+    client->run_frame(0.1f);
+    EXPECT_EQ(window.entered, 1);
+    window.setVisible(false); // faded out under the pointer
+    client->run_frame(0.1f);
+    EXPECT_EQ(window.exited, 1);
+    window.setParent(nullptr);
+}
+
 TEST_F(ClientHostTest, TheViewportHasTheHostPaintItsViewAndFramesGoToPng) {
     ASSERT_EQ(client->root().getChildCount(), 1); // the UI library's viewport
     const vgui::RgbaImage &frame = client->render_frame();

@@ -5,9 +5,8 @@
 #include "hud/panel_ui.h"
 #include "hud/secrets_text.h"
 #include "interface/host_calls.h"
-#include "viewport/design_grid.h"
 #include "resources/text_lookup.h"
-#include "viewport/resource_shim.h"
+#include "viewport/design_grid.h"
 #include "viewport/viewport.h"
 
 namespace hudkit {

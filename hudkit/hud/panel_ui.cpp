@@ -1,8 +1,8 @@
 // panel_ui.cpp - CHudkit_PanelUI and the label helpers of the HUD.
 #include "hud/panel_ui.h"
 
+#include "resources/font_list.h"
 #include "viewport/design_grid.h"
-#include "viewport/resource_shim.h"
 #include "viewport/viewport.h"
 
 #include <cmath>
@@ -31,7 +31,7 @@ std::unique_ptr<vgui::Label> make_hud_label(vgui::Panel *parent, int x, int y, i
                                             vgui::Label::Alignment alignment) {
     auto label = std::make_unique<vgui::Label>("", x, y, wide, tall);
     label->setParent(parent);
-    label->setFont(font_or_default(font_index));
+    label->setFont(getFont(font_index));
     label->setContentAlignment(alignment);
     label->setBgColor(0, 0, 0, none);
     label->setVisible(true);

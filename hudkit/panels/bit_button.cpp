@@ -1,7 +1,7 @@
 // bit_button.cpp - CHudkit_BitButton.
 #include "panels/bit_button.h"
 
-#include "viewport/resource_shim.h"
+#include "resources/image_loader.h"
 #include "viewport/viewport.h"
 
 namespace hudkit {

@@ -2,8 +2,8 @@
 #include "panels/check_box.h"
 
 #include "interface/host_calls.h"
+#include "resources/image_loader.h"
 #include "viewport/design_grid.h"
-#include "viewport/resource_shim.h"
 #include "viewport/viewport.h"
 
 #include "vgui/app.h"

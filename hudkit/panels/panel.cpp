@@ -4,10 +4,9 @@
 
 #include "interface/frame_globals.h"
 #include "panels/tooltip.h"
-#include "viewport/resource_shim.h"
+#include "resources/font_list.h"
 #include "viewport/viewport.h"
 
-#include "vgui/app.h"
 #include "vgui/font.h"
 #include "vgui/string_copy.h"
 
@@ -27,11 +26,6 @@ constexpr int caption_left = 10;
 float clamp_unit(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 } // namespace
-
-vgui::Font *font_or_default(int index) {
-    vgui::Font *font = getFont(index);
-    return font ? font : vgui::App::getInstance()->getScheme()->getFont();
-}
 
 CHudkit_Panel::CHudkit_Panel(int x, int y, int wide, int tall) : vgui::Panel(x, y, wide, tall) {
     setPaintEnabled(false);
@@ -136,7 +130,7 @@ void CHudkit_Panel::setFont(int index) {
     measureText();
 }
 
-void CHudkit_Panel::measureText() { font_or_default(font_index_)->getTextSize(text_, text_wide_, text_tall_); }
+void CHudkit_Panel::measureText() { getFont(font_index_)->getTextSize(text_, text_wide_, text_tall_); }
 
 void CHudkit_Panel::setTextCentered(bool on) { text_centered_ = on; }
 
@@ -174,7 +168,7 @@ void CHudkit_Panel::internalCursorExited() { hover_time_ = 0.0f; }
 
 void CHudkit_Panel::drawText(const char *text, int x, int y, int r, int g, int b, int a, int font_index,
                              bool shadow) {
-    drawSetTextFont(font_or_default(font_index));
+    drawSetTextFont(getFont(font_index));
     const int length = static_cast<int>(std::strlen(text));
     if (shadow) {
         drawSetTextColor(0, 0, 0, a);

@@ -19,19 +19,12 @@
 
 #include "vgui/panel.h"
 
-namespace vgui {
-class Font;
-}
-
 #include <memory>
 
 namespace hudkit {
 
 class CHudkit_Tooltip;
 
-// The font of a list index; the toolkit's default font while the list has
-// none to give.
-vgui::Font *font_or_default(int index);
 
 class CHudkit_Panel : public vgui::Panel, public IHudkit_ChangeColorProxy, public IHudkit_ThinkProxy {
 public:

@@ -4,6 +4,7 @@
 #include "interface/frame_globals.h"
 #include "interface/startup.h"
 #include "panels/panel.h"
+#include "resources/font_list.h"
 #include "viewport/viewport.h"
 
 #include <cstring>
@@ -32,7 +33,7 @@ CHudkit_Tooltip::CHudkit_Tooltip(const char *text, CHudkit_Panel *owner)
     setBgColor(0, 0, 0, hidden);
     setFgColor(0, 0, 0, hidden);
     setPaintBackgroundEnabled(false);
-    setFont(font_or_default(font_normal));
+    setFont(getFont(font_normal));
     setContentAlignment(Alignment::center);
     setContentFitted(false);
     setText(text);

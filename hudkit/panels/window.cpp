@@ -1,9 +1,8 @@
 // window.cpp - CHudkit_Window.
 #include "panels/window.h"
 
-#include "viewport/design_grid.h"
 #include "resources/text_lookup.h"
-#include "viewport/resource_shim.h"
+#include "viewport/design_grid.h"
 #include "viewport/viewport.h"
 
 namespace hudkit {

@@ -1,8 +1,15 @@
 // fake_host.cpp - recording host slots for the library's tests.
 #include "fake_host.h"
 
+#include "interface/create_interface.h"
+
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -57,6 +64,33 @@ void paint_background(int32_t extents[4]) {
         current->last_extents[i] = extents[i];
 }
 
+void *load(const char *path, int32_t usage, int32_t *length_out) {
+    current->requested.push_back(path);
+    std::string name = path;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    std::string bytes;
+    if (auto it = current->files.find(name); it != current->files.end()) {
+        bytes = it->second;
+    } else {
+        std::ifstream in(current->folder / name, std::ios::binary);
+        if (current->folder.empty() || !in)
+            return nullptr;
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    auto *block = static_cast<char *>(std::malloc(bytes.size() + 1));
+    std::memcpy(block, bytes.data(), bytes.size());
+    block[bytes.size()] = '\0';
+    if (length_out)
+        *length_out = static_cast<int32_t>(bytes.size());
+    ++current->blocks_out;
+    return block;
+}
+
+void release(void *block) {
+    --current->blocks_out;
+    std::free(block);
+}
+
 } // namespace
 
 FakeHost::FakeHost() { current = this; }
@@ -94,5 +128,15 @@ hudkit_host_table FakeHost::make_table() const {
     table.get_time = get_time;
     table.reset_mouse = reset_mouse;
     table.viewport_paint_background = paint_background;
+    table.load_file = load;
+    table.free_file = release;
     return table;
+}
+
+bool FakeHost::connect() const {
+    hudkit_host_table table = make_table();
+    hudkit_ops ops{};
+    ops.size = sizeof ops;
+    return hudkit::create_interface(HUDKIT_INTERFACE_VERSION, &ops, &table) == 1 &&
+           ops.size == static_cast<intptr_t>(sizeof ops);
 }

@@ -8,6 +8,7 @@
 
 #include "vgui/panel.h"
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ struct FakeHost {
     ~FakeHost();
 
     hudkit_host_table make_table() const;
+    // Hands make_table() to the library (create_interface copies it); false
+    // when the library refuses it.
+    bool connect() const;
 
     // Runs a registered console command with these words (word 0 is the
     // name); false when no such command was registered.
@@ -38,4 +42,10 @@ struct FakeHost {
     int mouse_resets = 0;
     int background_paints = 0;
     int last_extents[4] = {0, 0, 0, 0};
+
+    // load_file: '\\' counts as '/'; `files` first, then `folder` when set.
+    std::map<std::string, std::string> files;
+    std::filesystem::path folder;
+    std::vector<std::string> requested;   // every path asked for, as given
+    int blocks_out = 0;                   // load_file blocks not yet freed
 };

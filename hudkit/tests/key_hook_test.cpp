@@ -72,4 +72,18 @@ TEST_F(KeyHook, OtherKeysAndKeysWithoutViewportArePassedOn) {
     EXPECT_EQ(passed_on, (std::vector<os::WPARAM>{'A', 27, 97}));
 }
 
+TEST(KeyHookInstalledTwice, PassesEachMessageOnOnceThroughBothEntries) {
+    // The host may install the hook again (a reconnect); the library then
+    // keeps only the newer handle, and both entries run the same procedure.
+    passed_on.clear();
+    os::HHOOK below = os::SetWindowsHookExA(os::WH_KEYBOARD, downstream, nullptr, 0);
+    os::HHOOK first = hudkit::install_key_hook(nullptr);
+    ASSERT_NE(hudkit::install_key_hook(nullptr), nullptr);
+    EXPECT_EQ(os::feed_keyboard_hooks('A', os::key_message_flags(false, false)), 0);
+    EXPECT_EQ(passed_on, std::vector<os::WPARAM>{'A'});
+    EXPECT_EQ(hudkit::remove_key_hook(), 1);
+    EXPECT_EQ(os::UnhookWindowsHookEx(first), 1);
+    EXPECT_EQ(os::UnhookWindowsHookEx(below), 1);
+}
+
 } // namespace

@@ -11,9 +11,9 @@
 #include "interface/frame_globals.h"
 #include "interface/host_calls.h"
 #include "panels/window.h"
-#include "viewport/design_grid.h"
+#include "resources/font_list.h"
 #include "resources/text_lookup.h"
-#include "viewport/resource_shim.h"
+#include "viewport/design_grid.h"
 
 #include "vgui/app.h"
 
@@ -158,7 +158,7 @@ void CHudkit_Viewport::createMenus() {
 
 void CHudkit_Viewport::reset() {
     set_cursor_mode(false);
-    RebuildFonts();
+    font_list().RebuildFonts();
     game_state_ = game_none;
     save_notice_ = false;
     notice_end_ = -1.0f;

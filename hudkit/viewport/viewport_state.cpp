@@ -10,7 +10,6 @@
 #include "interface/frame_globals.h"
 #include "interface/host_calls.h"
 #include "resources/text_lookup.h"
-#include "viewport/resource_shim.h"
 
 #include <cstdint>
 

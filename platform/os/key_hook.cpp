@@ -1,5 +1,16 @@
 // key_hook.cpp - the process-wide keyboard hook chain.
 //
+// Like Windows, CallNextHookEx continues from the hook that is running, not
+// from the handle it is given: while a message is fed, each thread keeps its
+// place in a snapshot of the chain taken when the message arrived. Finding
+// the next hook from the handle instead breaks when one procedure is
+// installed twice (the older entry hands the message to the newer handle's
+// successor, which is itself, forever).
+//
+// Records are never freed, only marked removed, so a stale handle can never
+// equal the handle of a newer record that reused its memory; handles are
+// compared only against records that live.
+//
 // The lock guards the chain only; it is never held while a hook procedure
 // runs, because procedures call CallNextHookEx (and may unhook) themselves.
 #include "os/key_hook.h"
@@ -13,13 +24,15 @@ namespace os {
 
 struct KeyHookRecord {
     HOOKPROC proc;
+    bool installed; // guarded by the chain's lock
 };
 
 namespace {
 
 struct Chain {
     std::mutex mutex;
-    std::vector<std::unique_ptr<KeyHookRecord>> hooks; // newest first
+    std::vector<KeyHookRecord *> hooks;                    // installed ones, newest first
+    std::vector<std::unique_ptr<KeyHookRecord>> records;   // every record ever made
 };
 
 Chain &chain() {
@@ -27,11 +40,41 @@ Chain &chain() {
     return instance;
 }
 
-// Index of `hook` in the chain, or the chain's size when it is not there.
-// Handles are compared, never dereferenced, so a stale one is harmless.
-size_t find(const Chain &c, HHOOK hook) {
-    auto it = std::find_if(c.hooks.begin(), c.hooks.end(), [hook](const auto &h) { return h.get() == hook; });
-    return static_cast<size_t>(it - c.hooks.begin());
+// One message on its way down the chain on this thread: the hooks that were
+// installed when it arrived and the index of the next one to run.
+struct Delivery {
+    std::vector<KeyHookRecord *> hooks;
+    size_t next = 0;
+};
+
+// The delivery this thread is running, null outside one. A procedure that
+// feeds another message starts a nested delivery; the outer one resumes
+// after it.
+thread_local Delivery *running = nullptr;
+
+// Runs the next hook of `delivery` that is still installed; 0 at the end.
+LRESULT run_next(Delivery &delivery, int code, WPARAM wparam, LPARAM lparam) {
+    Chain &c = chain();
+    HOOKPROC proc = nullptr;
+    {
+        std::lock_guard lock(c.mutex);
+        while (!proc && delivery.next < delivery.hooks.size()) {
+            KeyHookRecord *record = delivery.hooks[delivery.next++];
+            if (record->installed)
+                proc = record->proc;
+        }
+    }
+    return proc ? proc(code, wparam, lparam) : 0;
+}
+
+// Delivers from `first` (an index into a snapshot of the chain) onwards.
+LRESULT deliver(std::vector<KeyHookRecord *> hooks, size_t first, int code, WPARAM wparam, LPARAM lparam) {
+    Delivery delivery{std::move(hooks), first};
+    Delivery *outer = running;
+    running = &delivery;
+    LRESULT result = run_next(delivery, code, wparam, lparam);
+    running = outer;
+    return result;
 }
 
 } // namespace
@@ -54,41 +97,48 @@ HHOOK SetWindowsHookExA(int id_hook, HOOKPROC proc, HINSTANCE module, DWORD thre
         return nullptr;
     Chain &c = chain();
     std::lock_guard lock(c.mutex);
-    c.hooks.insert(c.hooks.begin(), std::make_unique<KeyHookRecord>(KeyHookRecord{proc}));
-    return c.hooks.front().get();
+    c.records.push_back(std::make_unique<KeyHookRecord>(KeyHookRecord{proc, true}));
+    c.hooks.insert(c.hooks.begin(), c.records.back().get());
+    return c.records.back().get();
 }
 
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wparam, LPARAM lparam) {
-    HOOKPROC next = nullptr;
+    if (running)
+        return run_next(*running, code, wparam, lparam); // the handle is not needed
+    // Outside a delivery the handle is the only clue: start after it.
+    std::vector<KeyHookRecord *> hooks;
+    size_t first = 0;
     {
         Chain &c = chain();
         std::lock_guard lock(c.mutex);
-        size_t i = find(c, hook);
-        if (hook && i + 1 < c.hooks.size())
-            next = c.hooks[i + 1]->proc;
+        auto it = std::find(c.hooks.begin(), c.hooks.end(), hook);
+        if (!hook || it == c.hooks.end())
+            return 0;
+        hooks = c.hooks;
+        first = static_cast<size_t>(it - c.hooks.begin()) + 1;
     }
-    return next ? next(code, wparam, lparam) : 0;
+    return deliver(std::move(hooks), first, code, wparam, lparam);
 }
 
 BOOL UnhookWindowsHookEx(HHOOK hook) {
     Chain &c = chain();
     std::lock_guard lock(c.mutex);
-    size_t i = find(c, hook);
-    if (!hook || i == c.hooks.size())
+    auto it = std::find(c.hooks.begin(), c.hooks.end(), hook);
+    if (!hook || it == c.hooks.end())
         return 0;
-    c.hooks.erase(c.hooks.begin() + static_cast<std::ptrdiff_t>(i));
+    (*it)->installed = false;
+    c.hooks.erase(it);
     return 1;
 }
 
 LRESULT feed_keyboard_hooks(WPARAM virtual_key, LPARAM flags) {
-    HOOKPROC first = nullptr;
+    std::vector<KeyHookRecord *> hooks;
     {
         Chain &c = chain();
         std::lock_guard lock(c.mutex);
-        if (!c.hooks.empty())
-            first = c.hooks.front()->proc;
+        hooks = c.hooks;
     }
-    return first ? first(HC_ACTION, virtual_key, flags) : 0;
+    return deliver(std::move(hooks), 0, HC_ACTION, virtual_key, flags);
 }
 
 } // namespace os

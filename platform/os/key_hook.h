@@ -44,8 +44,10 @@ NW_KEYHOOK_API bool key_flag_set(LPARAM flags, int bit);
 // another type or a null procedure fails with a null handle. `module` and
 // `thread_id` are accepted and not used (there is one chain).
 NW_KEYHOOK_API HHOOK SetWindowsHookExA(int id_hook, HOOKPROC proc, HINSTANCE module, DWORD thread_id);
-// Runs the hook after `hook` in the chain; 0 when there is none, or when
-// `hook` is null or no longer installed.
+// Inside a hook procedure: runs the next hook of the message's chain (as it
+// stood when the message was fed, less hooks removed since), whatever `hook`
+// is; 0 at the end of the chain. Called outside any procedure, it runs the
+// hook after `hook`, and gives 0 when `hook` is null or no longer installed.
 NW_KEYHOOK_API LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wparam, LPARAM lparam);
 // Removes the hook: 1 when it was installed, 0 otherwise (null included).
 NW_KEYHOOK_API BOOL UnhookWindowsHookEx(HHOOK hook);

@@ -18,16 +18,19 @@ int cell_width(const vgui::Font &font) {
     int wide = bf::min_cell_wide;
     for (int c = 0; c < bf::character_count; ++c) {
         const vgui::Glyph &g = font.getGlyph(static_cast<unsigned char>(c));
-        wide = std::max({wide, std::min(g.advance, max_advance), std::max(g.offset_x, 0) + g.image.width});
+        wide = std::max({wide, std::min(g.advance, max_advance), std::max(g.offset_x, 0) + g.width});
     }
     return wide;
 }
 
 void copy_glyph(const vgui::Glyph &glyph, vgui::RgbaImage &atlas, int x0, int y0, int cell_wide, int cell_tall) {
     const int shift = std::max(glyph.offset_x, 0);
-    for (int y = 0; y < std::min(glyph.image.height, cell_tall); ++y)
-        for (int x = 0; x < glyph.image.width && shift + x < cell_wide; ++x)
-            std::copy_n(glyph.image.at(x, y), 4, atlas.at(x0 + shift + x, y0 + y));
+    for (int y = 0; y < std::min(glyph.height, cell_tall); ++y)
+        for (int x = 0; x < glyph.width && shift + x < cell_wide; ++x) {
+            uint8_t *px = atlas.at(x0 + shift + x, y0 + y);
+            px[0] = px[1] = px[2] = 255;
+            px[3] = glyph.coverageAt(x, y);
+        }
 }
 
 } // namespace

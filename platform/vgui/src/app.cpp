@@ -32,20 +32,27 @@ void App::setRootPanel(Panel *root) {
     mouse_over_ = nullptr;
 }
 
-void App::dispatchCursorMoved(int x, int y) {
-    setCursorPos(x, y);
-    Panel *under = root_ ? root_->findPanelAt(x, y) : nullptr;
+Panel *App::updateMouseOver() {
+    Panel *under = root_ ? root_->findPanelAt(cursor_x_, cursor_y_) : nullptr;
     if (under != mouse_over_) {
         Panel *left = mouse_over_;
         mouse_over_ = under;
         if (left)
             left->internalCursorExited();
-        if (under)
+        // The exited handler may have destroyed `under` (which clears it).
+        if (under && mouse_over_ == under)
             under->internalCursorEntered();
     }
-    if (under)
+    return mouse_over_;
+}
+
+void App::dispatchCursorMoved(int x, int y) {
+    setCursorPos(x, y);
+    if (Panel *under = updateMouseOver())
         under->internalCursorMoved(x, y);
 }
+
+void App::checkMouseOver() { updateMouseOver(); }
 
 void App::dispatchMousePressed(MouseCode code) {
     if (Panel *under = root_ ? root_->findPanelAt(cursor_x_, cursor_y_) : nullptr)

@@ -4,8 +4,6 @@
 #include "vgui/bitmap_font_format.h"
 #include "vgui/tga.h"
 
-#include <algorithm>
-
 namespace vgui {
 
 namespace bf = bitmap_font;
@@ -17,14 +15,27 @@ bool has_font_layout(const RgbaImage &image) {
            image.height > bf::metrics_rows && (image.height - bf::metrics_rows) % bf::grid_rows == 0;
 }
 
+// Columns up to the last one with any coverage: blank columns at a cell's
+// right (most of a narrow glyph's cell) are not stored.
+int inked_width(const RgbaImage &image, int x0, int y0, int cell_wide, int cell_tall) {
+    for (int x = cell_wide; x > 0; --x)
+        for (int y = 0; y < cell_tall; ++y)
+            if (image.at(x0 + x - 1, y0 + y)[3] != 0)
+                return x;
+    return 0;
+}
+
 Glyph cut_glyph(const RgbaImage &image, int c, int cell_wide, int cell_tall) {
+    const int x0 = cell_wide * (c % bf::grid_columns);
+    const int y0 = bf::metrics_rows + cell_tall * (c / bf::grid_columns);
     Glyph glyph;
     glyph.advance = image.at(c, 0)[0];
-    glyph.image = RgbaImage(cell_wide, cell_tall);
-    int x0 = cell_wide * (c % bf::grid_columns);
-    int y0 = bf::metrics_rows + cell_tall * (c / bf::grid_columns);
-    for (int y = 0; y < cell_tall; ++y)
-        std::copy_n(image.at(x0, y0 + y), cell_wide * 4, glyph.image.at(0, y));
+    glyph.width = inked_width(image, x0, y0, cell_wide, cell_tall);
+    glyph.height = glyph.width > 0 ? cell_tall : 0;
+    glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.height);
+    for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x)
+            glyph.coverage[static_cast<size_t>(y) * glyph.width + x] = image.at(x0 + x, y0 + y)[3];
     return glyph;
 }
 

@@ -37,14 +37,10 @@ int round_26_6(FT_Pos value) { return static_cast<int>((value + subpixels / 2) /
 void copy_coverage(const FT_Bitmap &bitmap, int top, Glyph &glyph) {
     for (unsigned row = 0; row < bitmap.rows; ++row) {
         int y = top + static_cast<int>(row);
-        if (y < 0 || y >= glyph.image.height)
+        if (y < 0 || y >= glyph.height)
             continue;
         const unsigned char *src = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-        for (unsigned col = 0; col < bitmap.width; ++col) {
-            uint8_t *px = glyph.image.at(static_cast<int>(col), y);
-            px[0] = px[1] = px[2] = 255;
-            px[3] = src[col];
-        }
+        std::copy_n(src, bitmap.width, glyph.coverage.begin() + static_cast<ptrdiff_t>(y) * glyph.width);
     }
 }
 
@@ -57,7 +53,9 @@ Glyph render_glyph(FT_Face face, uint32_t code_point, int tall, int ascent) {
     glyph.offset_x = slot->bitmap_left;
     if (slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || slot->bitmap.width == 0)
         return glyph;
-    glyph.image = RgbaImage(static_cast<int>(slot->bitmap.width), tall);
+    glyph.width = static_cast<int>(slot->bitmap.width);
+    glyph.height = tall;
+    glyph.coverage.assign(static_cast<size_t>(glyph.width) * tall, 0);
     copy_coverage(slot->bitmap, ascent - slot->bitmap_top, glyph);
     return glyph;
 }

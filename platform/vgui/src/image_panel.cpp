@@ -5,7 +5,10 @@
 
 namespace vgui {
 
-ImagePanel::ImagePanel(Image *image) { setImage(image); }
+ImagePanel::ImagePanel(Image *image) {
+    setMouseInputEnabled(false);
+    setImage(image);
+}
 
 void ImagePanel::setImage(Image *image) {
     image_ = image;

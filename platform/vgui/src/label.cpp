@@ -26,11 +26,14 @@ int place(int space, int size, int third) {
 } // namespace
 
 Label::Label(const char *text) : text_(text) {
+    setMouseInputEnabled(false);
     content_fitted_ = true;
     fitContent();
 }
 
-Label::Label(const char *text, int x, int y, int wide, int tall) : Panel(x, y, wide, tall), text_(text) {}
+Label::Label(const char *text, int x, int y, int wide, int tall) : Panel(x, y, wide, tall), text_(text) {
+    setMouseInputEnabled(false);
+}
 
 void Label::setText(int length, const char *text) {
     std::string copy = text && length > 0 ? std::string(text, strnlen(text, static_cast<size_t>(length))) : "";

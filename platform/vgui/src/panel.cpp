@@ -126,7 +126,7 @@ Panel *Panel::findPanelAt(int screen_x, int screen_y) {
     for (auto it = children_.rbegin(); it != children_.rend(); ++it)
         if (Panel *hit = (*it)->findPanelAt(screen_x, screen_y))
             return hit;
-    return this;
+    return mouse_input_ ? this : nullptr;
 }
 
 void Panel::setVisible(bool state) { visible_ = state; }

@@ -70,20 +70,17 @@ void SoftwareRenderer::outlineRect(Rect rect, Color color) {
         fillRect({rect.x1 - 1, rect.y0 + 1, rect.x1, rect.y1 - 1}, color);
 }
 
-void SoftwareRenderer::blitModulated(const RgbaImage &image, int x, int y, Color color) {
-    for (int iy = 0; iy < image.height; ++iy)
-        for (int ix = 0; ix < image.width; ++ix) {
-            const uint8_t *px = image.at(ix, iy);
-            blend(x + ix, y + iy, modulate(px[0], color.r()), modulate(px[1], color.g()),
-                  modulate(px[2], color.b()), modulate(px[3], color.opacity()));
-        }
+void SoftwareRenderer::blitCoverage(const Glyph &glyph, int x, int y, Color color) {
+    for (int gy = 0; gy < glyph.height; ++gy)
+        for (int gx = 0; gx < glyph.width; ++gx)
+            blend(x + gx, y + gy, color.r(), color.g(), color.b(), modulate(glyph.coverageAt(gx, gy), color.opacity()));
 }
 
 void SoftwareRenderer::drawText(const Font &font, int x, int y, std::string_view text, Color color) {
     int pen = x + origin_x_;
     for (char c : text) {
         const Glyph &glyph = font.getGlyph(static_cast<unsigned char>(c));
-        blitModulated(glyph.image, pen + glyph.offset_x, y + origin_y_, color);
+        blitCoverage(glyph, pen + glyph.offset_x, y + origin_y_, color);
         pen += glyph.advance;
     }
 }

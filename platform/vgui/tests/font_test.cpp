@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -44,9 +48,10 @@ TEST(BitmapFont, GlyphWidthsComeFromTheMetricsRow) {
         EXPECT_EQ(tall, cell_tall);
         EXPECT_EQ(font.getGlyph('Z').advance, 0);
         const vgui::Glyph &a = font.getGlyph('A');
-        ASSERT_EQ(a.image.width, cell_wide);
-        EXPECT_EQ(a.image.at(6, 4)[3], 255); // the glyph's cell pixels
-        EXPECT_EQ(a.image.at(7, 0)[3], 0);
+        ASSERT_EQ(a.width, 7); // the blank rest of the cell is not kept
+        ASSERT_EQ(a.height, cell_tall);
+        EXPECT_EQ(a.coverageAt(6, 4), 255);
+        EXPECT_EQ(font.getGlyph('i').width, 0); // 'i' has an advance but no ink here
     }
 }
 
@@ -73,11 +78,36 @@ TEST(SystemFont, ArialIsDrawnAtTheRequestedHeightWithCyrillic) {
     EXPECT_EQ(font.getTall(), 14);
     EXPECT_GT(font.getGlyph('W').advance, font.getGlyph('i').advance);
     EXPECT_GT(font.getGlyph(0xC6).advance, 0); // Zhe in Windows-1251
-    EXPECT_GT(font.getGlyph(0xC6).image.width, 0);
+    EXPECT_GT(font.getGlyph(0xC6).width, 0);
     EXPECT_EQ(font.getGlyph(0x01).advance, 0); // control characters have no glyph
     int wide, tall;
     font.getTextSize(nullptr, wide, tall);
     EXPECT_EQ(wide, 0);
+}
+
+// The sample's widest font set, decoded: glyphs are kept as one byte of
+// coverage a pixel, so the five fonts together take no more than their cells'
+// pixel count (as RGBA they took four times that, about 11 MB).
+TEST(BitmapFont, DecodedGlyphsTakeOneByteAPixelAtMost) {
+    size_t cell_pixels = 0, glyph_bytes = 0;
+    for (const char *name : {"NormalFont", "TitleFont", "Digits", "ExtraFont", "ExtraTitleFont"}) {
+        std::string path = std::string(NW_SOURCE_DIR) + "/sample/gfx/vgui/fonts/1600_" + name + ".tga";
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << path;
+        std::vector<uint8_t> data{std::istreambuf_iterator<char>(in), {}};
+        std::optional<vgui::RgbaImage> atlas = vgui::decode_tga(data);
+        ASSERT_TRUE(atlas);
+        cell_pixels += static_cast<size_t>(atlas->width) * (atlas->height - bf::metrics_rows);
+        vgui::Font font = font_from(data);
+        ASSERT_TRUE(font.isBitmapFont()) << path;
+        for (int c = 0; c < 256; ++c) {
+            const vgui::Glyph &glyph = font.getGlyph(static_cast<unsigned char>(c));
+            EXPECT_EQ(glyph.coverage.size(), static_cast<size_t>(glyph.width) * glyph.height);
+            glyph_bytes += glyph.coverage.capacity();
+        }
+    }
+    EXPECT_GT(glyph_bytes, 0u);
+    EXPECT_LE(glyph_bytes, cell_pixels);
 }
 
 } // namespace

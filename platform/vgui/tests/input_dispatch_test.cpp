@@ -1,6 +1,8 @@
 // Mouse input: the panel under the cursor, the cursor callbacks and the
 // cursor shown.
 #include "vgui/app.h"
+#include "vgui/image_panel.h"
+#include "vgui/label.h"
 #include "vgui/panel.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +97,54 @@ TEST_F(InputDispatch, DestroyedPanelUnderTheCursorIsForgotten) {
     EXPECT_EQ(app->getMouseOverPanel(), nullptr);
     app->dispatchCursorMoved(5, 5); // must not call the destroyed panel
     EXPECT_EQ(log.back(), "root moved 5,5");
+}
+
+TEST_F(InputDispatch, PanelsWithoutMouseInputLetTheCursorThrough) {
+    // A picture and a hint over `back`, as image holders and tooltips sit on
+    // top of the panels they do not belong to.
+    vgui::ImagePanel picture(nullptr);
+    picture.setPos(30, 30);
+    picture.setSize(20, 20);
+    vgui::Label hint("hint", 40, 40, 30, 10);
+    Probe window("window", log, 0, 0, 20, 20);
+    picture.setParent(&root);
+    hint.setParent(&root);
+    window.setParent(&hint); // a child that wants the mouse still gets it
+    EXPECT_EQ(root.findPanelAt(35, 35), &back);
+    EXPECT_EQ(root.findPanelAt(45, 42), &window);
+    EXPECT_EQ(root.findPanelAt(65, 42), &back);
+    App *app = App::getInstance();
+    app->dispatchCursorMoved(35, 35);
+    app->dispatchCursorMoved(36, 35);
+    app->dispatchMousePressed(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"back entered", "back moved 35,35", "back moved 36,35",
+                                             "back pressed 0"}));
+    hint.setMouseInputEnabled(true);
+    EXPECT_EQ(root.findPanelAt(65, 42), &hint);
+}
+
+TEST_F(InputDispatch, PanelAppearingUnderAStillCursorIsEnteredAtTheNextFrame) {
+    App *app = App::getInstance();
+    app->dispatchCursorMoved(90, 90);
+    Probe window("window", log, 80, 80, 20, 20);
+    window.setParent(&root);
+    app->checkMouseOver();
+    window.setVisible(false);
+    app->checkMouseOver();
+    app->checkMouseOver(); // nothing changed: no callbacks
+    EXPECT_EQ(log, (std::vector<std::string>{"root entered", "root moved 90,90", "root exited", "window entered",
+                                             "window exited", "root entered"}));
+}
+
+TEST(PlainNumbers, CursorsAlignmentsAndMouseCodesByNumber) {
+    vgui::Scheme *scheme = App::getInstance()->getScheme();
+    EXPECT_EQ(scheme->getCursor(1), scheme->getCursor(vgui::Scheme::SchemeCursor::none));
+    EXPECT_EQ(scheme->getCursor(2), scheme->getCursor(vgui::Scheme::SchemeCursor::arrow));
+    EXPECT_EQ(scheme->getCursor(3), nullptr);
+    EXPECT_TRUE(MouseCode::left == 0);
+    EXPECT_TRUE(MouseCode::right == 1);
+    EXPECT_FALSE(MouseCode::middle == 0);
+    EXPECT_EQ(vgui::mouse_code_number(MouseCode::middle), 2);
 }
 
 TEST(Cursor, SchemeCursorsAndOverride) {

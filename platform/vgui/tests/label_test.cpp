@@ -32,7 +32,7 @@ class LabelAlignment : public ::testing::TestWithParam<AlignmentCase> {};
 TEST_P(LabelAlignment, PlacesTheTextByItsNumber) {
     const AlignmentCase c = GetParam();
     Label label("Hi", 0, 0, 100, 50);
-    label.setContentAlignment(static_cast<Label::Alignment>(c.number));
+    label.setContentAlignment(c.number); // the plain-number form
     int tw, th;
     label.getTextSize(tw, th);
     ASSERT_GT(tw, 0);

@@ -7,7 +7,12 @@
 //                               when it changes, then internalCursorMoved;
 //   dispatchMousePressed(code), dispatchMouseReleased(code)
 //                               go to the panel under the cursor.
-// Hidden panels and their subtrees are never under the cursor.
+//   checkMouseOver()            once per frame: panels appear, move and hide
+//                               under a still cursor, so the panel under it
+//                               is looked up again and gets exited / entered
+//                               when it changed (no moved callback).
+// Hidden panels and their subtrees, and panels that take no mouse input, are
+// never under the cursor.
 //
 // The cursor on screen is the override when one is set (setCursorOveride,
 // spelled as the toolkit always has), otherwise the scheme's pointer.
@@ -41,14 +46,20 @@ public:
     Panel *getRootPanel() const { return root_; }
     Panel *getMouseOverPanel() const { return mouse_over_; }
     void dispatchCursorMoved(int x, int y);
+    void checkMouseOver();
     void dispatchMousePressed(MouseCode code);
     void dispatchMouseReleased(MouseCode code);
+    void dispatchMousePressed(int code) { dispatchMousePressed(static_cast<MouseCode>(code)); }
+    void dispatchMouseReleased(int code) { dispatchMouseReleased(static_cast<MouseCode>(code)); }
 
     // Called by a panel's destructor so that no stale pointer is kept.
     void panelDestroyed(Panel *panel);
 
 private:
     App() = default;
+    // Finds the panel under the cursor and tells the old and new one when it
+    // changed; returns it.
+    Panel *updateMouseOver();
 
     Scheme scheme_;
     TextureTable textures_;

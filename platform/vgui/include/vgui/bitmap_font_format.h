@@ -15,9 +15,10 @@
 //
 // So the image is 16 * cell_wide pixels wide and 1 + 16 * cell_tall tall,
 // and cell_wide is at least 16 so that the metrics row fits. A glyph is drawn
-// from its cell's left edge, the cell's top row on the text line's top; the
-// cell's pixels are the glyph (white with the coverage in A, for text that
-// takes its colour from the text colour). The font's height is cell_tall.
+// from its cell's left edge, the cell's top row on the text line's top. The
+// A byte of each cell pixel is the glyph's coverage; R, G and B are not read
+// (write white), because text takes its colour from the text colour. The
+// font's height is cell_tall.
 // Characters are Windows-1251 bytes.
 #pragma once
 

@@ -6,29 +6,39 @@
 //   ascent plus descent is `tall` pixels; a weight of 700 or more picks the
 //   bold face and `italic` the italic one;
 // - the bitmap font: Font(name, data, length, ...) reads a TGA image in the
-//   bitmap font layout (vgui/bitmap_font_format.h). The data is copied, so the
-//   caller may release it. When the data is not such an image the font falls
-//   back to the system font `name` at `tall`; isBitmapFont() tells which.
+//   bitmap font layout (vgui/bitmap_font_format.h). The data is decoded at
+//   once and not kept, so the caller may release it. When the data is not
+//   such an image the font falls back to the system font `name` at `tall`;
+//   isBitmapFont() tells which, and a caller loading a font file should treat
+//   false as a failed load.
 // Bytes are Windows-1251 text, the code page of the kit's texts.
 // `wide`, `rotation`, `underline`, `strikeout` and `symbol` are accepted and
 // ignored: nothing in the kit asks for them.
 #pragma once
 
-#include "vgui/rgba_image.h"
 #include "vgui/vgui_api.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vgui {
 
-// One character: its pixels (white or coloured, A = coverage), with the top
-// row at the top of the text line and the left column `offset_x` pixels from
-// the pen; the pen then moves `advance` pixels.
+// One character: its coverage mask, one byte a pixel (0 blank, 255 fully
+// inked), drawn in the text colour. The mask's top row lies at the top of the
+// text line and its left column `offset_x` pixels from the pen; the pen then
+// moves `advance` pixels. A byte a pixel rather than RGBA because a large
+// font set is tens of thousands of glyph pixels per character row.
 struct Glyph {
     int advance = 0;
     int offset_x = 0;
-    RgbaImage image;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> coverage; // width * height bytes, top row first
+
+    uint8_t coverageAt(int x, int y) const { return coverage[static_cast<size_t>(y) * width + x]; }
 };
 
 struct GlyphSet;

@@ -7,7 +7,9 @@
 //   6 south-west  7 south   8 south-east
 // A fitted label (setContentFitted(true)) takes the size of its text whenever
 // the text or the font changes. Label(text) starts fitted; the constructor
-// with a rectangle starts unfitted.
+// with a rectangle starts unfitted. A label takes no mouse input (it shows
+// text; the panel behind it keeps the cursor); a class built on it that wants
+// the mouse turns it back on.
 #pragma once
 
 #include "vgui/panel.h"
@@ -31,6 +33,8 @@ public:
     void getText(char *buffer, int size) const;
     void setFont(Font *font);
     void setContentAlignment(Alignment alignment) { alignment_ = alignment; }
+    // The same by number, 0 to 8 as listed above; other numbers draw as 0.
+    void setContentAlignment(int alignment) { alignment_ = static_cast<Alignment>(alignment); }
     void setContentFitted(bool state);
     void getTextSize(int &wide, int &tall) const { text_.getTextSize(wide, tall); }
     TextImage *getTextImage() { return &text_; }

@@ -18,7 +18,11 @@
 // or in an Image painted from them); at any other time they do nothing.
 //
 // Input: the application object (App) sends the cursor and mouse callbacks
-// to the deepest visible panel under the cursor, later children first.
+// to the deepest visible panel under the cursor, later children first. A
+// panel that takes no mouse input (setMouseInputEnabled(false): labels and
+// image panels start so) is never that panel: the cursor goes through it to
+// its visible children, then to what lies below it. Panels that only show
+// something must not catch the mouse from the panels they sit over.
 #pragma once
 
 #include "vgui/color.h"
@@ -61,8 +65,9 @@ public:
     void removeChild(Panel *child);
     int getChildCount() const { return static_cast<int>(children_.size()); }
     Panel *getChild(int index) const; // null when out of range
-    // The deepest visible panel of this subtree under the screen point, or
-    // null when the point is outside this (visible) panel.
+    // The deepest visible panel of this subtree under the screen point that
+    // takes mouse input, or null when there is none (the point is outside
+    // this visible panel, or only panels without mouse input are under it).
     Panel *findPanelAt(int screen_x, int screen_y);
 
     // ---- state
@@ -77,6 +82,8 @@ public:
     void setPaintBackgroundEnabled(bool state) { paint_background_enabled_ = state; }
     bool isPaintEnabled() const { return paint_enabled_; }
     bool isPaintBackgroundEnabled() const { return paint_background_enabled_; }
+    void setMouseInputEnabled(bool state) { mouse_input_ = state; }
+    bool isMouseInputEnabled() const { return mouse_input_; }
 
     // ---- colours (alpha counts transparency: 0 opaque, 255 invisible)
     virtual void setBgColor(int r, int g, int b, int a);
@@ -123,6 +130,7 @@ private:
     bool visible_ = true;
     bool paint_enabled_ = true;
     bool paint_background_enabled_ = true;
+    bool mouse_input_ = true;
     Color bg_{0, 0, 0, 255};
     Color fg_{255, 255, 255, 0};
     std::unique_ptr<Layout> layout_;

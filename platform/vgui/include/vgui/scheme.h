@@ -23,6 +23,7 @@ public:
     Scheme &operator=(const Scheme &) = delete;
 
     Cursor *getCursor(SchemeCursor number);
+    Cursor *getCursor(int number) { return getCursor(static_cast<SchemeCursor>(number)); }
     // The font used when a panel draws text without choosing one: the system
     // font "Arial", 14 pixels tall, made on first use.
     Font *getFont();

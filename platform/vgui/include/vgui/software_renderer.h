@@ -13,6 +13,7 @@
 namespace vgui {
 
 class Cursor;
+struct Glyph;
 
 class VGUI_API SoftwareRenderer : public Surface {
 public:
@@ -35,7 +36,7 @@ public:
 private:
     // Blends one pixel given in screen coordinates, if inside the clip.
     void blend(int x, int y, int r, int g, int b, int opacity);
-    void blitModulated(const RgbaImage &image, int x, int y, Color color);
+    void blitCoverage(const Glyph &glyph, int x, int y, Color color);
 
     RgbaImage frame_;
     int origin_x_ = 0, origin_y_ = 0;

@@ -1,0 +1,72 @@
+// bitmap_cache.cpp - loading, decoding and caching TGA bitmaps by path.
+#include "resources/bitmap_cache.h"
+
+#include "interface/host_calls.h"
+#include "resources/memory_input_stream.h"
+
+#include "vgui/string_copy.h"
+
+#include <cstring>
+#include <new>
+
+namespace hudkit {
+
+vgui::BitmapTGA *BitmapCache::find(const char *path, uint8_t key) const {
+    for (const BitmapCacheEntry &entry : entries_)
+        if (entry.present == 1 && entry.key == key && std::strncmp(entry.path, path, bitmap_path_size) == 0)
+            return entry.bitmap;
+    return nullptr;
+}
+
+// The decoded bitmap, or null when the data is no image the toolkit reads
+// (an empty bitmap would load "OK" and draw nothing, hiding the fault).
+vgui::BitmapTGA *BitmapCache::decode(const void *data, int length) {
+    MemoryInputStream stream(data, length);
+    try {
+        auto bitmap = std::make_unique<vgui::BitmapTGA>(&stream, true);
+        if (!bitmap->isValid())
+            return nullptr;
+        bitmaps_.push_back(std::move(bitmap));
+        return bitmaps_.back().get();
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+vgui::BitmapTGA *BitmapCache::LoadTGA(const char *path, uint8_t key) {
+    if (!path)
+        return nullptr;
+    if (vgui::BitmapTGA *cached = find(path, key))
+        return cached;
+    con_dprintf("HUDKIT: Loading \"%s\"...", path);
+    int length = 0;
+    void *data = load_file(path, &length);
+    if (!data) {
+        con_print("Failed\n");
+        return nullptr;
+    }
+    vgui::BitmapTGA *bitmap = decode(data, length);
+    free_file(data);
+    if (!bitmap) {
+        con_print("Failed\n");
+        return nullptr;
+    }
+    con_print("OK\n");
+    BitmapCacheEntry entry;
+    entry.bitmap = bitmap;
+    vgui_strcpy(entry.path, bitmap_path_size, path);
+    entry.present = 1;
+    entry.key = key;
+    entries_.push_back(entry);
+    return bitmap;
+}
+
+BitmapCache &bitmap_cache() {
+    // Never destroyed: panels hold its bitmaps until the process ends.
+    static BitmapCache *cache = new BitmapCache();
+    return *cache;
+}
+
+vgui::BitmapTGA *LoadTGA(const char *path, uint8_t key) { return bitmap_cache().LoadTGA(path, key); }
+
+} // namespace hudkit

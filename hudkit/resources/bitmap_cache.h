@@ -1,0 +1,56 @@
+// bitmap_cache.h - TGA files decoded into toolkit bitmaps, each file once.
+//
+// LoadTGA looks the path up in the cache first (nothing is printed for a
+// hit); otherwise it prints the load line "HUDKIT: Loading \"<path>\"...",
+// reads the file through the host, decodes it with vgui::BitmapTGA from a
+// MemoryInputStream, releases the file and caches the bitmap. A file that
+// cannot be read, or whose data is not a TGA image the toolkit decodes, ends
+// the line with "Failed\n" and gives null; nothing is cached, so the next
+// call tries again.
+//
+// Entries are never removed and bitmaps never destroyed while the cache
+// lives; the library's cache (bitmap_cache()) lives until the process ends.
+#pragma once
+
+#include "vgui/bitmap_tga.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace hudkit {
+
+// Longest cached path plus its terminator: paths are compared in their
+// first 128 characters and stored cut to 127.
+inline constexpr int bitmap_path_size = 128;
+
+struct BitmapCacheEntry {
+    vgui::BitmapTGA *bitmap = nullptr;
+    char path[bitmap_path_size] = {};
+    uint8_t present = 0; // always 1 for a stored entry
+    uint8_t key = 0;     // LoadTGA's second argument
+};
+
+class BitmapCache {
+public:
+    BitmapCache() = default;
+    BitmapCache(const BitmapCache &) = delete;
+    BitmapCache &operator=(const BitmapCache &) = delete;
+
+    vgui::BitmapTGA *LoadTGA(const char *path, uint8_t key);
+    const std::vector<BitmapCacheEntry> &entries() const { return entries_; }
+
+private:
+    vgui::BitmapTGA *find(const char *path, uint8_t key) const;
+    vgui::BitmapTGA *decode(const void *data, int length);
+
+    std::vector<BitmapCacheEntry> entries_; // in load order
+    std::vector<std::unique_ptr<vgui::BitmapTGA>> bitmaps_;
+};
+
+// The library's one cache, never destroyed.
+BitmapCache &bitmap_cache();
+// bitmap_cache().LoadTGA(path, key).
+vgui::BitmapTGA *LoadTGA(const char *path, uint8_t key);
+
+} // namespace hudkit
