@@ -61,11 +61,16 @@ void format_secrets(const char *format, int first, int second, char (&out)[secre
         char spec[max_conversion + 1], piece[128];
         std::memcpy(spec, p, length);
         spec[length] = '\0';
-        // spec is a checked integer conversion with bounded width: a plain
-        // int argument is what it reads.
+        // spec is a checked integer conversion with bounded width: it reads
+        // one int (d, i) or one unsigned int (u, x, X, o).
+        const int number = numbers[used++];
+        const bool is_unsigned = std::strchr("uxXo", spec[length - 1]) != nullptr;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-        std::snprintf(piece, sizeof piece, spec, numbers[used++]);
+        if (is_unsigned)
+            std::snprintf(piece, sizeof piece, spec, static_cast<unsigned>(number));
+        else
+            std::snprintf(piece, sizeof piece, spec, number);
 #pragma GCC diagnostic pop
         line += piece;
         p += length;
