@@ -1,5 +1,7 @@
 // The viewport: construction, the console commands, set_state with its game
 // states and notices, the think pass with windows, cursor and pause.
+#include "interface/key_hook.h"
+#include "os/key_hook.h"
 #include "panels/window.h"
 #include "viewport/design_grid.h"
 
@@ -203,6 +205,16 @@ TEST_F(Viewport, WindowsDriveCursorAndEscClosesTheLastOne) {
     EXPECT_FALSE(ops.get_cursor_mode());
     EXPECT_EQ(host.mouse_resets, resets); // switched off once, in the frame the last window hid
     EXPECT_FALSE(view->closeTopWindow());
+}
+
+TEST_F(Viewport, EscThroughTheKeyboardHookClosesTheNewestWindow) {
+    CHudkit_Window older("A", 10, 10, 100, 100), newer("B", 200, 10, 100, 100);
+    ASSERT_NE(ops.install_key_hook(nullptr), nullptr);
+    constexpr os::WPARAM escape = 27;
+    EXPECT_EQ(os::feed_keyboard_hooks(escape, os::key_message_flags(false, false)), 1);
+    EXPECT_EQ(newer.getFade(), CHudkit_Panel::Fade::out);
+    EXPECT_EQ(older.getFade(), CHudkit_Panel::Fade::none);
+    EXPECT_EQ(ops.remove_key_hook(), 1);
 }
 
 TEST_F(Viewport, ResetKeepsPanelsButClearsTheState) {
