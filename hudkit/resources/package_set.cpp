@@ -16,10 +16,11 @@ constexpr size_t level_name_size = 64;
 // The longest level package name kept.
 constexpr size_t level_package_size = 258;
 
-// Copies `key` into `out`, cut to fit with its terminator.
+// Copies `key` into `out`, cut to fit with its terminator. The key may be an
+// earlier result that lives in this very buffer.
 int copy_key(const char *key, std::span<char> out) {
     size_t length = std::min(std::strlen(key), out.size() - 1);
-    std::memcpy(out.data(), key, length);
+    std::memmove(out.data(), key, length);
     out[length] = '\0';
     return static_cast<int>(length);
 }

@@ -225,6 +225,9 @@ TEST_F(Packages, AKeyReturnedAsTheTextIsCutToTheBuffer) {
     take_console();
     const std::string key(10000, 'k');
     EXPECT_EQ(std::strlen(hudkit::lookup(key.c_str())), static_cast<size_t>(hudkit::result_buffer_size - 1));
+    const char *key_back = hudkit::lookup("Missing");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_STREQ(hudkit::lookup(key_back), "Missing"); // the fourth writes over its own key
     char small[8];
     int length = 0;
     EXPECT_FALSE(set.GetString("GameUI", "LongerThanSeven", small, &length));
