@@ -25,7 +25,9 @@ protected:
         std::memset(&ops, 0xAB, sizeof ops);
         ops.size = sizeof(hudkit_ops);
     }
-    void TearDown() override { os::module_free(module); }
+    // The library is not unloaded, as the engine never unloads its client
+    // DLL: fonts and bitmaps it made live as long as it is loaded, and an
+    // unload would leave them unreachable.
 
     bool all_zero() const {
         const auto *bytes = reinterpret_cast<const unsigned char *>(&ops);

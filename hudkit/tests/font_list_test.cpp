@@ -14,7 +14,8 @@
 
 #include <malloc.h>
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's own count: its allocator replaces malloc's arenas.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {

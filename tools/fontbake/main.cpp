@@ -8,30 +8,23 @@
 #include "font_atlas.h"
 #include "font_recipes.h"
 
+#include "output_file.h"
+
 #include "vgui/font.h"
 #include "vgui/tga.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
-
-bool write_file(const std::filesystem::path &path, const std::vector<uint8_t> &bytes) {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
 
 bool bake(const fontbake::FontRecipe &recipe, int width_class, const std::filesystem::path &game) {
     vgui::Font font(recipe.family, fontbake::scaled_tall(recipe, width_class), 0, 0.0f, recipe.weight, false, false,
                     false, false);
     auto bytes = vgui::encode_tga(fontbake::build_font_atlas(font), vgui::TgaEncoding::run_length);
     std::filesystem::path path = game / fontbake::font_file_name(recipe, width_class);
-    if (!write_file(path, bytes)) {
+    if (!tools::write_output_file(path, bytes)) {
         std::fprintf(stderr, "fontbake: cannot write %s\n", path.c_str());
         return false;
     }
