@@ -86,6 +86,11 @@ void *load(const char *path, int32_t usage, int32_t *length_out) {
     return block;
 }
 
+const char *game_dir() {
+    current->folder_text = current->folder.string();
+    return current->folder_text.c_str();
+}
+
 void release(void *block) {
     --current->blocks_out;
     std::free(block);
@@ -129,6 +134,7 @@ hudkit_host_table FakeHost::make_table() const {
     table.reset_mouse = reset_mouse;
     table.viewport_paint_background = paint_background;
     table.load_file = load;
+    table.get_game_dir = game_dir;
     table.free_file = release;
     return table;
 }

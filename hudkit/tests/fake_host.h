@@ -45,7 +45,8 @@ struct FakeHost {
 
     // load_file: '\\' counts as '/'; `files` first, then `folder` when set.
     std::map<std::string, std::string> files;
-    std::filesystem::path folder;
+    std::filesystem::path folder;         // also get_game_dir's answer
+    std::string folder_text;
     std::vector<std::string> requested;   // every path asked for, as given
     int blocks_out = 0;                   // load_file blocks not yet freed
 };
