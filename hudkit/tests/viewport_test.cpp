@@ -217,6 +217,21 @@ TEST_F(Viewport, EscThroughTheKeyboardHookClosesTheNewestWindow) {
     EXPECT_EQ(ops.remove_key_hook(), 1);
 }
 
+TEST_F(Viewport, ThinkDetachesOneClosedChildPerFrame) {
+    // Closed boxes ask to be removed, as message boxes do.
+    struct ClosedBox : CHudkit_Window {
+        using CHudkit_Window::CHudkit_Window;
+        bool shouldRemove() override { return true; }
+    } first("A", 10, 10, 50, 50), second("B", 100, 10, 50, 50);
+    const int children = view->getChildCount();
+    frame(0.1f);
+    EXPECT_EQ(view->getChildCount(), children - 1);
+    EXPECT_EQ(first.getParent(), nullptr); // detached, not destroyed
+    EXPECT_EQ(second.getParent(), view);
+    frame(0.1f);
+    EXPECT_EQ(second.getParent(), nullptr);
+}
+
 TEST_F(Viewport, ResetKeepsPanelsButClearsTheState) {
     ops.set_state(11, 2);
     ops.set_state(1, 2);
