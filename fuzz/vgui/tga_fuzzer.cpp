@@ -1,6 +1,7 @@
 // tga_fuzzer.cpp - libFuzzer target for the toolkit's TGA reader and the
 // bitmap font reader built on it. Any input must be decoded or refused,
-// never read past its end; a decoded image must be consistent.
+// never read past its end; a decoded image and every glyph's coverage mask
+// must be consistent.
 #include "bitmap_font.h"
 #include "vgui/tga.h"
 
@@ -12,6 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::optional<vgui::RgbaImage> image = vgui::decode_tga(input);
     if (image && image->pixels.size() != static_cast<size_t>(image->width) * image->height * 4)
         std::abort();
-    vgui::read_bitmap_font(input);
+    if (std::unique_ptr<vgui::GlyphSet> font = vgui::read_bitmap_font(input))
+        for (const vgui::Glyph &glyph : font->glyphs)
+            if (glyph.coverage.size() != static_cast<size_t>(glyph.width) * glyph.height || glyph.height > font->tall)
+                std::abort();
     return 0;
 }
