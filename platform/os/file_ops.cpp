@@ -82,6 +82,7 @@ bool pump(int in, int out) {
             return false;
     }
 }
+
 // A new file beside `target` (same folder, so a rename can replace the
 // target), removed again unless kept.
 class FileInProgress {
