@@ -26,15 +26,38 @@ function(nw_plugin target)
     LIBRARY_OUTPUT_DIRECTORY ${NW_PLUGIN_DIR})
 endfunction()
 
-# nw_test(<name> SOURCES ... [LIBS ...]) builds one GoogleTest program and
-# registers its cases with ctest. Tests run with the plug-in folder and the
-# source tree in their environment and never need a display.
+# Every test gets a time limit, so that a hung test (a child process that
+# never ends, a modal dialog nobody answers) fails fast and names itself
+# instead of holding up the whole run. nw_test_timeout(<var> <seconds>) gives
+# the limit for a test that needs <seconds> in a normal build: sanitizer and
+# debug builds run several times slower, so their limit is scaled up.
+set(NW_TEST_TIMEOUT 10 CACHE STRING "Seconds one test case may take in a normal build")
+set(NW_PROGRAM_TEST_TIMEOUT 60 CACHE STRING "Seconds a whole-program test may take in a normal build")
+if(NW_SANITIZE OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(nw_timeout_scale 4)
+else()
+  set(nw_timeout_scale 1)
+endif()
+function(nw_test_timeout var seconds)
+  math(EXPR scaled "${seconds} * ${nw_timeout_scale}")
+  set(${var} ${scaled} PARENT_SCOPE)
+endfunction()
+
+# nw_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT <seconds>])
+# builds one GoogleTest program and registers its cases with ctest. Tests
+# run with the plug-in folder and the source tree in their environment and
+# never need a display. Each case may take NW_TEST_TIMEOUT seconds unless
+# TIMEOUT says otherwise (whole-program cases: NW_PROGRAM_TEST_TIMEOUT).
 #
 # LABELS tsan also puts the program into the ThreadSanitizer stage of the
 # suite, which builds only the target nw_tsan_tests and runs ctest -L tsan.
 add_custom_target(nw_tsan_tests)
 function(nw_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT ${NW_TEST_TIMEOUT})
+  endif()
+  nw_test_timeout(timeout ${T_TIMEOUT})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE
@@ -43,7 +66,7 @@ function(nw_test name)
     NW_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # PROPERTIES takes name/value pairs: a value holding ';' would split into
   # several and shift every pair after it. NW_PLUGIN_DIR is compiled in.
-  set(props ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  set(props ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${timeout})
   if(T_LABELS)
     list(APPEND props LABELS ${T_LABELS})
   endif()
@@ -60,7 +83,8 @@ set(NW_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz target runs in the suite"
 function(nw_fuzzer name)
   cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  # Undefined behaviour is a finding like a crash: it must end the run.
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   add_dependencies(nw_fuzz_targets ${name})
@@ -68,7 +92,10 @@ function(nw_fuzzer name)
   file(MAKE_DIRECTORY ${work})
   add_test(NAME fuzz.${name}
     COMMAND ${name} -max_total_time=${NW_FUZZ_SECONDS} -timeout=10 ${work} ${F_CORPUS})
-  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
+  # Room beyond the run itself for loading the corpus and the last input.
+  math(EXPR timeout "${NW_FUZZ_SECONDS} + 60")
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT ${timeout}
+    ENVIRONMENT UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1)
 endfunction()
 
 # nw_abi_check(<name> <header> [<include dir>...]) registers a test that
@@ -81,4 +108,6 @@ function(nw_abi_check name header)
   endforeach()
   add_test(NAME abi32.${name}
     COMMAND ${CMAKE_CXX_COMPILER} -m32 -std=c++20 -fsyntax-only -Wall -Werror ${includes} -x c++ ${header})
+  nw_test_timeout(timeout 30)
+  set_tests_properties(abi32.${name} PROPERTIES TIMEOUT ${timeout})
 endfunction()

@@ -2,25 +2,41 @@
 //
 // The dynamic loader runs the constructors of a shared library's static
 // objects when it maps the library and their destructors when it unmaps it
-// (dlclose, or process exit), before and after every other use of it. The
-// hook object below is how attach and detach happen. It is defined after the
-// state in the same file, so the state exists before the hook runs and is
-// torn down only after it. The state itself is constant-initialised, so it
-// is valid even before that.
+// (dlclose, or process exit). The hook object below is how attach and detach
+// happen. It is defined after the state in the same file, so the state exists
+// before the hook runs. The state itself is constant-initialised and never
+// destroyed, so it is valid before the hook runs and stays valid after.
+//
+// Detach runs only for a real unload. At process exit other threads may
+// still be allocating while the destructors run; tearing the lock and the
+// allocator down under them would crash them, so the state is left alive.
 #include "library_hooks.h"
 
 #include "memory/mem_service_state.h"
+#include "os/library_teardown.h"
 
 namespace corekit {
 
 namespace {
 
-constinit MemServiceState state;
+// Holds the state without ever destroying it: whatever members the state
+// has on a platform, no destructor of theirs can run at exit.
+union StateStorage {
+    constexpr StateStorage() : state() {}
+    ~StateStorage() {}
+    MemServiceState state;
+};
+
+constinit StateStorage storage;
+MemServiceState &state = storage.state;
 
 class LoadHooks {
 public:
     LoadHooks() { state.attach(); }
-    ~LoadHooks() { state.detach(); }
+    ~LoadHooks() {
+        if (os::library_teardown_reason() == os::LibraryTeardown::unload)
+            state.detach();
+    }
     LoadHooks(const LoadHooks &) = delete;
     LoadHooks &operator=(const LoadHooks &) = delete;
 };

@@ -1,7 +1,8 @@
 // dll_initialize.cpp - the shim's entry point: process attach loads the
-// system library, process detach frees it.
+// system library, process detach frees it and the extension string copy.
 #include "nightdrv/nightdrv.h"
 
+#include "get_string.h"
 #include "os/module_entry.h"
 #include "system_driver.h"
 
@@ -14,6 +15,7 @@ extern "C" BOOL NW_APIENTRY DllInitialize(void *module, DWORD reason, void *) {
         return nightdrv::LoadSystemDriver();
     case os::EntryReason::process_detach:
         nightdrv::FreeSystemDriver();
+        nightdrv::ReleaseExtensionCache();
         return TRUE;
     default:
         return TRUE;

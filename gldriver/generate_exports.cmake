@@ -13,9 +13,11 @@
 #   nightdrv.def      module-definition file for a 32-bit Windows build
 #                     (ordinals 1..N in list order)
 # MODE fake writes, for the tests' recording system library:
-#   fake_stubs.S       one recording stub per table name
-#                      (fake_stubs_without_<OMIT>.S when OMIT is given)
-#   fake_names.cpp     the names in table order
+#   fake_stubs.S       one recording stub per table name, exported as an
+#                      indirect function whose resolver counts the lookups
+#                      of that name (fake_stubs_without_<OMIT>.S when OMIT
+#                      is given)
+#   fake_names.cpp     the names in table order and the lookup counters
 #
 # The table holds the forward and override names, in list order. The list
 # must be in ascending byte order without repeats: that order is the lookup
@@ -143,7 +145,9 @@ function(write_fake)
     set(stubs_file "fake_stubs.S")
   endif()
   set(stubs "# ${stubs_file} - ${generated_banner}\n#\n")
-  string(APPEND stubs "# Each entry loads its table slot number and goes to the common recorder.\n\t.text\n")
+  string(APPEND stubs "# Each entry's body loads its table slot number and goes to the common\n")
+  string(APPEND stubs "# recorder. The exported name is an indirect function: every lookup of it\n")
+  string(APPEND stubs "# runs its resolver, which counts the lookup and answers the body.\n\t.text\n")
   set(table_names "")
   set(slot 0)
   foreach(name role IN ZIP_LISTS names roles)
@@ -152,14 +156,17 @@ function(write_fake)
     endif()
     string(APPEND table_names "    \"${name}\",\n")
     if(NOT name STREQUAL "${OMIT}")
-      asm_function_head(head ${name})
-      string(APPEND stubs "\n\t.p2align 4\n${head}${name}:\n\tmovl $${slot}, %eax\n\tjmp fake_gl_record_call\n\t.size ${name}, .-${name}\n")
+      set(body "fake_gl_body_${slot}")
+      string(APPEND stubs "\n\t.p2align 4\n\t.type ${body}, @function\n${body}:\n\tmovl $${slot}, %eax\n\tjmp fake_gl_record_call\n\t.size ${body}, .-${body}\n")
+      string(APPEND stubs "\t.globl ${name}\n\t.type ${name}, @gnu_indirect_function\n${name}:\n")
+      string(APPEND stubs "\tmovl $${slot}, %edi\n\tleaq ${body}(%rip), %rsi\n\tjmp fake_gl_count_lookup\n\t.size ${name}, .-${name}\n")
     endif()
     math(EXPR slot "${slot} + 1")
   endforeach()
   string(APPEND stubs "${asm_tail}")
-  set(names_cpp "// fake_names.cpp - ${generated_banner}\n#include <cstddef>\n\n")
+  set(names_cpp "// fake_names.cpp - ${generated_banner}\n#include <cstddef>\n#include <cstdint>\n\n")
   string(APPEND names_cpp "extern const std::size_t fake_gl_entry_count = ${slot};\nextern const char *const fake_gl_entry_names[] = {\n${table_names}};\n")
+  string(APPEND names_cpp "extern std::uint64_t fake_gl_lookup_counts[];\nstd::uint64_t fake_gl_lookup_counts[${slot}] = {};\n")
   write_if_changed("${OUT_DIR}/${stubs_file}" "${stubs}")
   write_if_changed("${OUT_DIR}/fake_names.cpp" "${names_cpp}")
 endfunction()

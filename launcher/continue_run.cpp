@@ -57,8 +57,13 @@ ContinueOutcome RunContinue(LauncherPlatform &platform, const Choices &choices, 
     if (create_marker(platform, paths) == Step::Stop)
         return ContinueOutcome::Stopped;
     StoreChoices(platform, choices, scope_for(AutoStart));
-    // The engine runs on its own; whether the start worked is not examined.
-    platform.shell_open(paths.engine_path, EngineParameters(paths, platform.command_line()), paths.engine_folder);
+    // The engine runs on its own and is not waited for. A start that failed
+    // is said, and the launcher stays, rather than ending as if it had run.
+    if (!platform.start_program(paths.engine_path, EngineParameters(paths, platform.command_line()),
+                                paths.engine_folder)) {
+        platform.show_warning(EngineMissingText, MessageButtons::Ok);
+        return ContinueOutcome::Stopped;
+    }
     return ContinueOutcome::EngineStarted;
 }
 

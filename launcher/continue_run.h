@@ -5,8 +5,9 @@
 // Effects are made in this order and kept when a later step stops: gfx.cfg,
 // the backup rename, the installed shim, the marker, the stored choices.
 // Nothing is undone and the backup is never restored. The caller ends the
-// application when the engine was started; on a stop the launcher keeps
-// running so that the player can try again or quit.
+// application when the engine was started; on a stop (an engine that could
+// not be started included, after "Failed to start hl.exe!") the launcher
+// keeps running so that the player can try again or quit.
 #pragma once
 
 #include "auto_start.h"

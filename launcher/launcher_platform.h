@@ -44,7 +44,14 @@ public:
     // window; blocks until answered.
     virtual MessageAnswer show_warning(std::string_view text, MessageButtons buttons) = 0;
 
-    // The shell's "open" verb, shown normally; the result is not examined.
+    // Runs the program `file` with `parameters` as its argument list, in
+    // `directory`, detached. False when it could not be started; a file that
+    // cannot be run is never handed to a document opener instead.
+    virtual bool start_program(const std::string &file, const std::string &parameters,
+                               const std::string &directory) = 0;
+
+    // The shell's "open" verb for an address or a document, shown normally;
+    // the result is not examined.
     virtual void shell_open(const std::string &file, const std::string &parameters,
                             const std::string &directory) = 0;
 

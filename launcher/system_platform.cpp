@@ -50,6 +50,11 @@ MessageAnswer SystemPlatform::show_warning(std::string_view text, MessageButtons
                                                 qtshell::MessageIcon::Warning, to_shell(buttons)));
 }
 
+bool SystemPlatform::start_program(const std::string &file, const std::string &parameters,
+                                   const std::string &directory) {
+    return os::run_program(file, parameters, directory);
+}
+
 void SystemPlatform::shell_open(const std::string &file, const std::string &parameters,
                                 const std::string &directory) {
     os::shell_open(file, parameters, directory);

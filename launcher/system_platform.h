@@ -25,6 +25,8 @@ public:
     bool write_whole_file(const std::string &path, std::string_view bytes) override;
 
     MessageAnswer show_warning(std::string_view text, MessageButtons buttons) override;
+    bool start_program(const std::string &file, const std::string &parameters,
+                       const std::string &directory) override;
     void shell_open(const std::string &file, const std::string &parameters,
                     const std::string &directory) override;
     std::unique_ptr<SettingsKey> open_settings_key(std::string_view key) override;

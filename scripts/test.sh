@@ -4,7 +4,8 @@
 #   2. an AddressSanitizer + UndefinedBehaviorSanitizer build, all tests;
 #   3. a ThreadSanitizer build of the concurrency tests (ctest label tsan);
 #   4. a clang build of the libFuzzer targets, each run for a bounded time.
-# Build folders live under build/ and are reused on the next run.
+# Build folders live under build/ and are reused on the next run. Every test
+# carries its own timeout; --timeout only backs up one that was given none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -16,7 +17,7 @@ configure() { local dir=$1; shift; cmake -S . -B "$dir" -G Ninja -DNW_WERROR=ON 
 stage "release build"
 configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release -j"$jobs"
-ctest --test-dir build/release --output-on-failure -j"$jobs" -LE fuzz
+ctest --test-dir build/release --timeout 600 --output-on-failure -j"$jobs" -LE fuzz
 
 stage "address + undefined sanitizer build"
 configure build/asan -DCMAKE_BUILD_TYPE=Debug -DNW_SANITIZE="address;undefined" -DNW_BENCH=OFF
@@ -24,16 +25,16 @@ cmake --build build/asan -j"$jobs"
 # intercept_tls_get_addr=0: the leak checker otherwise crashes at exit in
 # programs that load Qt's platform plug-in at run time.
 ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan --output-on-failure -j"$jobs" -LE fuzz
+  ctest --test-dir build/asan --timeout 600 --output-on-failure -j"$jobs" -LE fuzz
 
 stage "thread sanitizer build"
 configure build/tsan -DCMAKE_BUILD_TYPE=Debug -DNW_SANITIZE=thread -DNW_BENCH=OFF
 cmake --build build/tsan -j"$jobs" --target nw_tsan_tests
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -L tsan --no-tests=error
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --timeout 600 --output-on-failure -L tsan --no-tests=error
 
 stage "fuzz targets"
 CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNW_FUZZ=ON -DNW_BENCH=OFF
 cmake --build build/fuzz -j"$jobs" --target nw_fuzz_targets
-ctest --test-dir build/fuzz --output-on-failure -L fuzz --no-tests=error
+ctest --test-dir build/fuzz --timeout 600 --output-on-failure -L fuzz --no-tests=error
 
 stage "all stages passed"

@@ -1,10 +1,11 @@
 // corekit_bench.cpp - what the core services cost over what they wrap.
 //
 //   Mem_Alloc + Mem_Free of 64 bytes against calloc + free: on one thread
-//   while the process has no other (the service then skips its lock), on
-//   one thread while an idle second thread exists (the lock is taken but
-//   never contended), and on two threads at once (the service's one lock
-//   against the C library's per-thread caches);
+//   while the process has no other (the C library then skips its own
+//   locking, the service takes its lock all the same), on one thread while
+//   an idle second thread exists (both lock, neither is contended), and on
+//   two threads at once (the service's one lock against the C library's
+//   per-thread caches);
 //   Prof_Begin + Prof_End against two bare readings of the performance
 //   counter that the profiler reads.
 //
@@ -159,9 +160,10 @@ private:
 } // namespace
 
 int main(int argc, char **argv) {
-    // Targets for the single-threaded pairs; the others show what taking the
-    // lock, and contending for it, cost and have none. Registration order is
-    // run order: the single-threaded pair must run before any thread exists.
+    // Targets for the single-threaded pairs; the others show the cost once
+    // the C library locks as well, and under contention, and have none.
+    // Registration order is run order: the single-threaded pair must run
+    // before any thread exists, or the C library would be locking too.
     constexpr double mem_target = 1.5;
     constexpr double prof_target = 1.3;
     const std::vector<Comparison> comparisons{

@@ -24,8 +24,9 @@
  *     may call either the old or the new one.
  *   - The notify callback is stored but no operation calls it.
  *   - Any thread may call the service. No call may run after the library has
- *     been unloaded; on Linux that also means no thread may still call in
- *     while the process runs its exit handlers.
+ *     been unloaded. Process exit does not count as an unload: threads that
+ *     still allocate or free while the process runs its exit handlers keep
+ *     a working service.
  *
  * Profiler
  *   Nineteen slots, 0 to 18. Bracket a section with Prof_Begin(slot) and

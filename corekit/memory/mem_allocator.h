@@ -2,9 +2,6 @@
 //
 // The service holds one object of this interface and runs every operation but
 // Check inside its lock, so implementations need no locking of their own.
-// Implementations must never start a thread: the service skips its lock
-// while the process has a single thread, which is only safe if no second
-// thread can appear in the middle of an operation.
 // The interface has no destroy operation: whoever created the object
 // releases its storage, and the protected destructor keeps anyone from
 // deleting it through this interface.

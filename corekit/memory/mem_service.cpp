@@ -1,8 +1,6 @@
 // mem_service.cpp - the memory service's operations.
 #include "memory/mem_service.h"
 
-#include "os/thread_presence.h"
-
 #include <mutex>
 
 namespace corekit {
@@ -17,8 +15,6 @@ MemService::MemService(MemAllocator &allocator, os::CriticalSection &lock)
 
 template <typename Operation>
 void *MemService::serialised(Operation operation) {
-    if (os::only_thread_in_process())
-        return operation();
     std::lock_guard guard(lock_);
     return operation();
 }

@@ -7,11 +7,8 @@
 // callback may allocate or free through the same service without
 // deadlocking and without holding up other threads.
 //
-// While the calling thread is the only one in the process the lock is
-// skipped: there is nobody to keep out, and an uncontended lock round trip
-// costs about half as much again as a whole small allocation of the C
-// library. This is sound only because an allocator operation never starts a
-// thread (see mem_allocator.h), so no second thread can appear inside one.
+// The lock is taken on every call, whatever the number of threads: a
+// thread can appear at any moment, even inside an allocator operation.
 #pragma once
 
 #include "corekit.h"

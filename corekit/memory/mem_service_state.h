@@ -13,6 +13,7 @@
 #include "memory/mem_service.h"
 #include "os/critical_section.h"
 
+#include <cassert>
 #include <optional>
 
 namespace corekit {
@@ -30,8 +31,12 @@ public:
     // Process detach; does nothing unless attached.
     void detach();
 
-    // The service; only between attach and detach.
-    MemService &service() { return *service_; }
+    // The service; only between attach and detach. A call after detach
+    // would run on a torn-down lock and allocator.
+    MemService &service() {
+        assert(stage_ == Stage::attached);
+        return *service_;
+    }
 
 private:
     enum class Stage { detached, attached };

@@ -9,18 +9,16 @@ double ProfClock::seconds() {
     if (frequency_ == 0)
         return 0.0;
     // The difference first, in integers, so that a large counter value loses
-    // no precision before it becomes a double. Multiplying by the period
-    // instead of dividing by the frequency differs by at most one unit in
-    // the last place, and keeps a division off every reading.
-    return static_cast<double>(source_.ticks() - origin_) * seconds_per_tick_;
+    // no precision before it becomes a double. Then a true division: a
+    // product with the period rounds twice and turns 30 ms into
+    // 30.000000000000004 ms.
+    return static_cast<double>(source_.ticks() - origin_) / static_cast<double>(frequency_);
 }
 
 void ProfClock::take_origin() {
     // The frequency first, then the counter that becomes the origin.
     frequency_ = source_.frequency();
     origin_ = source_.ticks();
-    if (frequency_ != 0)
-        seconds_per_tick_ = 1.0 / static_cast<double>(frequency_);
     origin_taken_.store(true, std::memory_order_release);
 }
 

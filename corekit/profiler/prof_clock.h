@@ -44,7 +44,6 @@ private:
     std::atomic<bool> origin_taken_ = false;
     std::int64_t frequency_ = 0;
     std::int64_t origin_ = 0;
-    double seconds_per_tick_ = 0.0;
 };
 
 } // namespace corekit

@@ -12,8 +12,10 @@
 
 namespace {
 
-// One tick per millisecond keeps the arithmetic readable.
-constexpr std::int64_t ticks_per_second = 1000;
+// A nanosecond counter, like the platform's: its period 1e-9 has no exact
+// double, so a clock that multiplied by it instead of dividing by the
+// frequency would be off in the last places (30 ms read as 30.000000000000004).
+constexpr std::int64_t ticks_per_second = 1'000'000'000;
 
 // The tick source is a pair of plain functions, so its state is static.
 struct ManualTicks {
@@ -28,10 +30,6 @@ struct ManualTicks {
     static std::int64_t read_ticks() { return now; }
     static void advance_ms(std::int64_t ms) { now += ms * ticks_per_second / 1000; }
 };
-
-// Readings are tick counts times the tick period, so results carry
-// rounding in the last places; far below anything a caller could see.
-constexpr double tolerance_ms = 1e-9;
 
 // A fresh clock and profiler per case, so each case starts at time 0.
 class ProfilerTest : public ::testing::Test {
@@ -81,12 +79,15 @@ struct Script {
 const Step B{Act::begin}, E{Act::end}, I{Act::init};
 Step W(std::int64_t ms) { return {Act::wait, ms}; }
 
-// Each script runs on one slot; time between sections counts nowhere.
+// Each script runs on one slot; time between sections counts nowhere. The
+// expected values are exact: readings are tick differences divided by the
+// frequency, both as doubles.
 const Script scripts[] = {
     {"three measurements", {B, W(10), E, W(7), B, W(20), E, W(7), B, W(30), E}, 30.0, 20.0},
     {"end without begin measures from the origin", {W(250), E}, 250.0, 250.0},
     {"repeated ends measure from the same begin", {B, W(10), E, W(20), E}, 30.0, 20.0},
-    {"last is negative between begin and end", {B, W(10), E, W(5), B}, -5.0, 10.0},
+    // (0.020 - 0.025) * 1000 in doubles.
+    {"last is negative between begin and end", {B, W(10), E, W(5), B}, -4.999999999999999, 10.0},
     {"init clears the slot but keeps the origin", {B, W(300), E, I, W(100), E}, 400.0, 400.0},
 };
 
@@ -103,8 +104,8 @@ TEST_F(ProfilerTest, ScriptedMeasurements) {
             case Act::wait: ManualTicks::advance_ms(step.ms); break;
             }
         }
-        EXPECT_NEAR(profiler->last_ms(slot), script.last_ms, tolerance_ms);
-        EXPECT_NEAR(profiler->average_ms(slot), script.average_ms, tolerance_ms);
+        EXPECT_EQ(profiler->last_ms(slot), script.last_ms);
+        EXPECT_EQ(profiler->average_ms(slot), script.average_ms);
         EXPECT_EQ(ManualTicks::frequency_queries, 1);
     }
 }

@@ -4,6 +4,7 @@
 #include "client/key_names.h"
 
 #include "os/key_hook.h"
+#include "os/tests/temp_folder.h"
 #include "vgui/app.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@ namespace fs = std::filesystem;
 class ClientHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("client_host_test_" + std::to_string(::getpid()));
         fs::create_directories(folder / "gfx");
         std::ofstream(folder / "gfx" / "note.txt") << "hello";
         console.set_echo(false);
@@ -28,17 +28,15 @@ protected:
         ASSERT_TRUE(client->load_plugin(NW_PLUGIN_DIR "/hudkit.so")) << console.log();
         devhost::fill_client_table(table);
     }
-    void TearDown() override {
-        client.reset();
-        fs::remove_all(folder);
-    }
+    void TearDown() override { client.reset(); }
     void press(const char *key) {
         client->key_event(*devhost::find_key(key), true);
         client->key_event(*devhost::find_key(key), false);
         console.run_queue();
     }
 
-    fs::path folder;
+    os_test::TempFolder temp; // a new folder for every run, removed after it
+    fs::path folder = temp.path();
     devhost::Console console;
     std::unique_ptr<devhost::GameFolder> game;
     std::unique_ptr<devhost::ClientHost> client;

@@ -11,6 +11,7 @@
 #include "server/world_snapshot.h"
 
 #include "os/module.h"
+#include "os/tests/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -59,10 +60,7 @@ size_t count_of(const std::string &text, const std::string &what) {
 
 class SaveGameTest : public ::testing::Test {
 protected:
-    static fs::path fresh_root() {
-        fs::path root = fs::temp_directory_path() /
-                        ("devhost_save_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
+    static fs::path fresh_root(const fs::path &root) {
         fs::create_directories(root / "scripts");
         return root;
     }
@@ -76,7 +74,6 @@ protected:
         ASSERT_TRUE(server_world.load("level")) << console.log();
         ASSERT_TRUE(server.start_level("level")) << console.log();
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -95,7 +92,8 @@ protected:
     }
     int32_t flag(const char *name) { return vm_export<decltype(&VM_GetFlag)>("VM_GetFlag")(name); }
 
-    fs::path root = fresh_root(); // before the game folder that uses it
+    os_test::TempFolder temp; // a new folder for every run, removed after it
+    fs::path root = fresh_root(temp.path()); // before the game folder that uses it
     devhost::Console console;
     devhost::GameFolder game{root};
     devhost::ServerHost server{console, game};

@@ -5,6 +5,8 @@
 #include "server/server_host.h"
 #include "server/server_world.h"
 
+#include "os/tests/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -21,19 +23,16 @@ namespace fs = std::filesystem;
 class ServerHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("devhost_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
         fs::create_directories(root / "scripts");
         console.set_echo(false);
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void write_script(const std::string &name, const std::string &text) {
         std::ofstream(root / "scripts" / name, std::ios::binary) << text;
     }
 
-    fs::path root;
+    os_test::TempFolder temp; // a new folder for every run, removed after it
+    fs::path root = temp.path();
     devhost::Console console;
 };
 

@@ -53,7 +53,8 @@ bool read_symbols(const Bytes &file, const std::vector<Elf64_Shdr> &sections, co
         const unsigned binding = ELF64_ST_BIND(symbol.st_info);
         if (symbol.st_shndx == SHN_UNDEF || (binding != STB_GLOBAL && binding != STB_WEAK))
             continue;
-        auto &kind = ELF64_ST_TYPE(symbol.st_info) == STT_FUNC ? out.functions : out.others;
+        const unsigned type = ELF64_ST_TYPE(symbol.st_info);
+        auto &kind = type == STT_FUNC ? out.functions : type == STT_GNU_IFUNC ? out.indirect_functions : out.others;
         kind.insert(string_at(file, strings, symbol.st_name));
     }
     return true;

@@ -7,8 +7,9 @@
 #include <string>
 
 struct ElfExports {
-    std::set<std::string> functions; // defined global or weak STT_FUNC symbols
-    std::set<std::string> others;    // any other defined global or weak symbol
+    std::set<std::string> functions;          // defined global or weak STT_FUNC symbols
+    std::set<std::string> indirect_functions; // the same, STT_GNU_IFUNC (resolved at lookup)
+    std::set<std::string> others;             // any other defined global or weak symbol
     std::string soname;              // DT_SONAME, empty when absent
 };
 

@@ -7,6 +7,7 @@
 
 namespace {
 const char export_list_path[] = NW_SOURCE_DIR "/gldriver/exports.list";
+const char reference_names_path[] = NW_SOURCE_DIR "/gldriver/tests/data/export_names.txt";
 } // namespace
 
 std::vector<ExportLine> read_export_list() {
@@ -29,5 +30,15 @@ std::vector<std::string> export_names(const std::vector<std::string> &roles) {
     for (const ExportLine &line : read_export_list())
         if (std::find(roles.begin(), roles.end(), line.role) != roles.end())
             names.push_back(line.name);
+    return names;
+}
+
+std::vector<std::string> reference_export_names() {
+    std::ifstream in(reference_names_path);
+    std::vector<std::string> names;
+    std::string name;
+    while (std::getline(in, name))
+        if (!name.empty() && name[0] != '#')
+            names.push_back(name);
     return names;
 }

@@ -1,16 +1,23 @@
-// export_set_test.cpp - the built shim exports exactly the listed names, as
-// functions, under the module name "opengl32.dll"; the list itself is in
-// ordinal (ascending byte) order with the counts the engine relies on.
+// export_set_test.cpp - the built shim exports exactly the names of the
+// tests' own copy of the export set, as functions, under the module name
+// "opengl32.dll"; exports.list holds the same names in ordinal (ascending
+// byte) order with the roles the engine relies on.
 #include "elf_dynamic_symbols.h"
 #include "export_list.h"
 #include "shim_fixture.h"
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
-TEST(ExportList, HoldsTheExpectedNumberOfEachKindInAscendingByteOrder) {
+std::set<std::string> reference_set() {
+    const std::vector<std::string> names = reference_export_names();
+    return {names.begin(), names.end()};
+}
+
+TEST(ExportList, HoldsTheReferenceNamesInAscendingByteOrderWithTheirRoles) {
     const std::vector<ExportLine> lines = read_export_list();
     std::vector<std::string> names;
     std::map<std::string, int> per_role;
@@ -18,9 +25,11 @@ TEST(ExportList, HoldsTheExpectedNumberOfEachKindInAscendingByteOrder) {
         names.push_back(line.name);
         ++per_role[line.role];
     }
-    EXPECT_EQ(names.size(), 368u);
-    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
-    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+    std::vector<std::string> reference = reference_export_names();
+    ASSERT_EQ(reference.size(), 368u);
+    std::sort(reference.begin(), reference.end());
+    EXPECT_EQ(std::adjacent_find(reference.begin(), reference.end()), reference.end());
+    EXPECT_EQ(names, reference);
     EXPECT_EQ(per_role["entry"], 1);
     EXPECT_EQ(per_role["nothing"], 6);
     EXPECT_EQ(per_role["forward"] + per_role["override"], 361);
@@ -38,20 +47,24 @@ TEST(ExportList, HoldsTheExpectedNumberOfEachKindInAscendingByteOrder) {
 TEST(ExportSet, SharedLibraryExportsExactlyTheListedFunctions) {
     const auto exports = read_elf_exports(shim_path);
     ASSERT_TRUE(exports.has_value()) << shim_path;
-    const std::vector<std::string> listed = export_names({"entry", "nothing", "forward", "override"});
-    EXPECT_EQ(exports->functions, std::set<std::string>(listed.begin(), listed.end()));
+    EXPECT_EQ(exports->functions, reference_set());
+    EXPECT_TRUE(exports->indirect_functions.empty()) << *exports->indirect_functions.begin();
     EXPECT_TRUE(exports->others.empty()) << *exports->others.begin();
     EXPECT_EQ(exports->soname, "opengl32.dll");
 }
 
 TEST(ExportSet, RecordingSystemLibrariesExportTheTableNames) {
-    const std::vector<std::string> table = export_names({"forward", "override"});
+    std::vector<std::string> table;
+    for (const std::string &name : reference_export_names())
+        if (name.starts_with("gl") || name.starts_with("wgl"))
+            table.push_back(name);
+    ASSERT_EQ(table.size(), 361u);
     const auto full = read_elf_exports(fake_path_full);
     const auto missing = read_elf_exports(fake_path_missing);
     ASSERT_TRUE(full.has_value() && missing.has_value());
     for (const std::string &name : table) {
-        EXPECT_TRUE(full->functions.count(name)) << name;
-        EXPECT_EQ(missing->functions.count(name), name == "glDebugEntry" ? 0u : 1u) << name;
+        EXPECT_TRUE(full->indirect_functions.count(name)) << name;
+        EXPECT_EQ(missing->indirect_functions.count(name), name == "glDebugEntry" ? 0u : 1u) << name;
     }
 }
 

@@ -4,6 +4,13 @@
 
 #include "gl/gl_types.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -79,6 +86,59 @@ TEST_F(ExtensionCache, NullAnswerIsPassedOnAndNotCached) {
     fake_.set_result(word("GL_EXT_paletted_texture"));
     EXPECT_EQ(text(get_string()(GL_EXTENSIONS)), "-----------------------");
     EXPECT_EQ(fake_.calls(), calls + 1);
+}
+
+// Runs in a forked child: the address space is capped just above what is
+// mapped, so the shim cannot copy a long extension string; once the cap is
+// lifted the same query works. Exits 0 when all went as it should.
+class FailedCopy {
+public:
+    FailedCopy(const FakeSystemLibrary &fake, GetString get_string) : fake_(fake), get_string_(get_string) {}
+
+    [[noreturn]] void run() {
+        const std::string system_text(text_length, 'E');
+        fake_.set_result(word(system_text.c_str()));
+        const std::uint64_t calls = fake_.calls();
+        rlimit normal{};
+        getrlimit(RLIMIT_AS, &normal);
+        rlimit capped = normal;
+        capped.rlim_cur = mapped_bytes() + headroom;
+        check(setrlimit(RLIMIT_AS, &capped) == 0, "could not cap the address space");
+        check(get_string_(GL_EXTENSIONS) == nullptr, "a copy was made under the cap");
+        check(setrlimit(RLIMIT_AS, &normal) == 0, "could not lift the cap");
+        const GLubyte *copy = get_string_(GL_EXTENSIONS);
+        check(copy && std::strlen(reinterpret_cast<const char *>(copy)) == text_length, "no copy after the cap");
+        check(fake_.calls() == calls + 2, "the second query did not reach the system");
+        std::_Exit(failed_ ? 1 : 0);
+    }
+
+private:
+    // Longer than the headroom, so that its copy cannot fit under the cap.
+    static constexpr std::size_t text_length = 64u << 20;
+    static constexpr std::uint64_t headroom = 16u << 20;
+
+    static std::uint64_t mapped_bytes() {
+        std::ifstream statm("/proc/self/statm");
+        std::uint64_t pages = 0;
+        statm >> pages;
+        return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+    }
+    void check(bool condition, const char *what) {
+        if (!condition) {
+            std::fprintf(stderr, "child: %s\n", what);
+            failed_ = true;
+        }
+    }
+
+    const FakeSystemLibrary &fake_;
+    GetString get_string_;
+    bool failed_ = false;
+};
+
+TEST_F(ExtensionCache, CopyThatCannotBeMadeGivesNullAndTheNextCallAsksAgain) {
+    if (NW_SANITIZED)
+        GTEST_SKIP() << "an address-space cap cannot work under a sanitizer's shadow memory";
+    EXPECT_EXIT(FailedCopy(fake_, get_string()).run(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ExtensionCache, OtherNamesGoToTheSystemOnEveryCallUnchanged) {

@@ -73,6 +73,29 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"no system directory", nullptr}),
     [](const auto &test) { return std::to_string(test.index); });
 
+// The lookups run in table order and end at the first name the library
+// lacks: every name before it was looked up once, none after it was, so
+// their entries are still empty.
+TEST(SystemEntryLookups, StopAtTheFirstMissingName) {
+    FakeSystemLibrary fake(fake_path_missing);
+    ASSERT_TRUE(fake.ok()) << os::module_error();
+    fake.reset();
+    ASSERT_TRUE(os::set_system_directory(system_dir_missing));
+    LoadedShim shim;
+    ASSERT_EQ(shim.module(), nullptr);
+    bool missing_seen = false;
+    std::size_t slot = 0;
+    for (std::string name = fake.entry_name(slot); !name.empty(); name = fake.entry_name(++slot)) {
+        if (name == "glDebugEntry") {
+            missing_seen = true;
+            continue;
+        }
+        EXPECT_EQ(fake.lookups(slot), missing_seen ? 0u : 1u) << name;
+    }
+    EXPECT_TRUE(missing_seen);
+    EXPECT_EQ(slot, 361u);
+}
+
 TEST(SystemDirectoryEnvironment, RelativeDirectoryIsNeverUsed) {
     // Set behind the platform layer's back, as another program might.
     setenv(os::system_directory_variable, "relative/dir", 1);
@@ -116,6 +139,15 @@ TEST_F(EntryPointTest, SecondAttachLoadsNothingAgainAndKeepsForwarding) {
     shim_->get<Finish>("glFinish")();
     EXPECT_EQ(fake_.calls(), calls_before + 1);
     EXPECT_EQ(fake_.last_entry(), "glFinish");
+}
+
+TEST_F(EntryPointTest, SecondAttachRepeatsEveryLookup) {
+    constexpr std::size_t table_size = 361;
+    for (std::size_t slot = 0; slot < table_size; ++slot)
+        ASSERT_EQ(fake_.lookups(slot), 1u) << fake_.entry_name(slot);
+    EXPECT_EQ(entry()(shim_->module(), process_attach, nullptr), TRUE);
+    for (std::size_t slot = 0; slot < table_size; ++slot)
+        EXPECT_EQ(fake_.lookups(slot), 2u) << fake_.entry_name(slot);
 }
 
 TEST(EntryPoint, SecondAttachTakesNoSecondReferenceOnTheSystemLibrary) {

@@ -21,14 +21,17 @@ FakeSystemLibrary::FakeSystemLibrary(const char *path) : module_(os::module_load
     set_result_ = reinterpret_cast<FakeGlSetResult>(entry(fake_gl_set_result_name));
     set_hook_ = reinterpret_cast<FakeGlSetHook>(entry(fake_gl_set_hook_name));
     entry_name_ = reinterpret_cast<FakeGlEntryName>(entry(fake_gl_entry_name_name));
+    lookups_ = reinterpret_cast<FakeGlLookups>(entry(fake_gl_lookups_name));
 }
 
 FakeSystemLibrary::~FakeSystemLibrary() { os::module_free(module_); }
 
-std::string FakeSystemLibrary::last_entry() const {
-    const char *name = entry_name_(last().slot);
+std::string FakeSystemLibrary::entry_name(std::size_t slot) const {
+    const char *name = entry_name_(slot);
     return name ? name : "";
 }
+
+std::string FakeSystemLibrary::last_entry() const { return entry_name(last().slot); }
 
 void ShimTest::SetUp() {
     ASSERT_TRUE(fake_.ok()) << os::module_error();

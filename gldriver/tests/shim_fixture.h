@@ -32,15 +32,19 @@ public:
     FakeSystemLibrary(const FakeSystemLibrary &) = delete;
     FakeSystemLibrary &operator=(const FakeSystemLibrary &) = delete;
 
-    bool ok() const { return module_ != nullptr; }
+    bool ok() const { return module_ != nullptr && lookups_ != nullptr; }
     const FakeGlCall &last() const { return *last_call_(); }
     std::uint64_t calls() const { return last().calls; }
     std::string last_entry() const;
     void reset() const { reset_(); }
     void set_result(std::uint64_t result) const { set_result_(result); }
     void set_hook(FakeGlHook hook) const { set_hook_(hook); }
-    // The system library's own address for `name`.
+    // The system library's own address for `name`. Counts as a lookup.
     void *entry(const char *name) const { return os::module_symbol(module_, name); }
+    // The name of table slot `slot`; "" past the last slot.
+    std::string entry_name(std::size_t slot) const;
+    // How often the name of `slot` was looked up since the last reset.
+    std::uint64_t lookups(std::size_t slot) const { return lookups_(slot); }
 
 private:
     os::Module *module_;
@@ -49,6 +53,7 @@ private:
     FakeGlSetResult set_result_ = nullptr;
     FakeGlSetHook set_hook_ = nullptr;
     FakeGlEntryName entry_name_ = nullptr;
+    FakeGlLookups lookups_ = nullptr;
 };
 
 // The shim loaded through the platform loader; null when the load was refused.

@@ -55,6 +55,16 @@ TEST_F(ContinueRun, StartsTheEngineWithTheShimInstalled) {
     EXPECT_EQ(platform.starts[0].directory, engine_folder_text());
 }
 
+// The launcher does not end as if the engine ran: it says so and stays.
+TEST_F(ContinueRun, EngineThatCannotStartIsReportedAndStops) {
+    platform.start_succeeds = false;
+    EXPECT_EQ(run(), ContinueOutcome::Stopped);
+    EXPECT_EQ(platform.message_texts(), std::vector<std::string>{"Failed to start hl.exe!"});
+    EXPECT_EQ(platform.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(platform.starts.size(), 1u);
+    EXPECT_TRUE(platform.opened.empty());
+}
+
 TEST_F(ContinueRun, EngineMissingStopsBeforeAnythingIsWritten) {
     fs::remove(engine() / "hl");
     write_text(engine() / "opengl32.dll", "SYSTEM");

@@ -64,9 +64,15 @@ MessageAnswer FakePlatform::show_warning(std::string_view text, MessageButtons b
     return answer;
 }
 
+bool FakePlatform::start_program(const std::string &file, const std::string &parameters,
+                                 const std::string &directory) {
+    starts.push_back({file, parameters, directory});
+    return start_succeeds;
+}
+
 void FakePlatform::shell_open(const std::string &file, const std::string &parameters,
                               const std::string &directory) {
-    starts.push_back({file, parameters, directory});
+    opened.push_back({file, parameters, directory});
 }
 
 std::unique_ptr<SettingsKey> FakePlatform::open_settings_key(std::string_view key) {

@@ -3,8 +3,9 @@
 //
 // Relative paths (gfx.cfg) land in `working_folder` instead of the test's
 // own current folder. Message boxes are recorded and answered from
-// `answers` in order (No once the script is used up). Shell starts, settings
-// and end requests are recorded, never carried out.
+// `answers` in order (No once the script is used up). Program starts, shell
+// opens, settings and end requests are recorded, never carried out; a
+// program start answers `start_succeeds`.
 #pragma once
 
 #include "launcher_platform.h"
@@ -34,10 +35,12 @@ public:
     std::deque<MessageAnswer> answers;
     // "Section/Name" -> text: the settings store, read and written.
     std::map<std::string, std::string> settings;
+    bool start_succeeds = true;
 
     // Record.
     std::vector<Message> messages;
-    std::vector<Start> starts;
+    std::vector<Start> starts; // start_program
+    std::vector<Start> opened; // shell_open
     std::vector<std::string> opened_keys;
     int end_requests = 0;
     QWidget *owner = nullptr;
@@ -53,6 +56,8 @@ public:
     bool write_whole_file(const std::string &path, std::string_view bytes) override;
 
     MessageAnswer show_warning(std::string_view text, MessageButtons buttons) override;
+    bool start_program(const std::string &file, const std::string &parameters,
+                       const std::string &directory) override;
     void shell_open(const std::string &file, const std::string &parameters,
                     const std::string &directory) override;
     std::unique_ptr<SettingsKey> open_settings_key(std::string_view key) override;

@@ -282,10 +282,11 @@ TEST_F(LauncherWindow, ActionLabelsLightUpUnderTheMouseAndActOnClick) {
     }
 
     click(form, label(form, "Label15"));
-    ASSERT_EQ(platform.starts.size(), 1u);
-    EXPECT_EQ(platform.starts[0].file, "https://brassmoor.example/nightwell/");
-    EXPECT_EQ(platform.starts[0].parameters, "");
-    EXPECT_EQ(platform.starts[0].directory, "");
+    ASSERT_EQ(platform.opened.size(), 1u);
+    EXPECT_EQ(platform.opened[0].file, "https://brassmoor.example/nightwell/");
+    EXPECT_EQ(platform.opened[0].parameters, "");
+    EXPECT_EQ(platform.opened[0].directory, "");
+    EXPECT_TRUE(platform.starts.empty());
     click(form, label(form, "Label1"));
     EXPECT_EQ(platform.message_texts(), std::vector<std::string>{"Failed to start hl.exe!"});
     EXPECT_EQ(platform.end_requests, 0);

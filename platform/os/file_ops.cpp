@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,11 @@ constexpr mode_t new_file_mode = 0644;
 // Size of one read while copying: large enough for few system calls, small
 // enough for the stack.
 constexpr std::size_t copy_chunk_bytes = 64 * 1024;
+// The permission bits a copy takes over from its source.
+constexpr mode_t permission_bits = 0777;
+// Appended to the target's name for the copy in progress; mkostemp fills in
+// the X's so that two copies never share a file.
+constexpr char copy_in_progress_suffix[] = ".copy-XXXXXX";
 
 // Owns one descriptor and closes it on every way out.
 class Descriptor {
@@ -76,6 +82,44 @@ bool pump(int in, int out) {
             return false;
     }
 }
+
+// A new file beside `target` (same folder, so a rename can replace the
+// target), removed again unless kept.
+class FileInProgress {
+public:
+    explicit FileInProgress(const std::string &target) : path_(target + copy_in_progress_suffix) {
+        fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+        if (fd_ < 0)
+            path_.clear();
+    }
+    ~FileInProgress() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!path_.empty())
+            ::unlink(path_.c_str());
+    }
+    FileInProgress(const FileInProgress &) = delete;
+    FileInProgress &operator=(const FileInProgress &) = delete;
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+
+    // Closes the file (a failed write may only show here) and renames it to
+    // `target`; on success it is no longer ours to remove.
+    bool replace(const std::string &target) {
+        int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 || ::rename(path_.c_str(), target.c_str()) != 0)
+            return false;
+        path_.clear();
+        return true;
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
 // True when `path` names the file already open as `fd`.
 bool same_file(int fd, const std::string &path) {
     struct stat open_info {};
@@ -95,18 +139,21 @@ bool file_exists(const std::string &path) {
 
 bool copy_file(const std::string &from, const std::string &to) {
     Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!in.valid())
+    struct stat source {};
+    if (!in.valid() || ::fstat(in.get(), &source) != 0)
         return false;
-    // Opening the target truncates it: were it the source itself (through a
-    // link), the copy would destroy what it copies.
+    // A file copied onto itself (through a link) is refused, as the system's
+    // own copy refuses it.
     if (same_file(in.get(), to))
         return false;
-    Descriptor out(open_for_replacing(to));
+    // Never rewritten in place: a loaded library is not locked here, and a
+    // process running its code would crash as the pages changed under it.
+    FileInProgress out(to);
     if (!out.valid())
         return false;
-    if (!pump(in.get(), out.get()))
+    if (!pump(in.get(), out.get()) || ::fchmod(out.get(), source.st_mode & permission_bits) != 0)
         return false;
-    return out.close_checked();
+    return out.replace(to);
 }
 
 bool rename_file(const std::string &from, const std::string &to) {

@@ -15,9 +15,12 @@ namespace os {
 // True when something that is not a directory exists at `path`.
 bool file_exists(const std::string &path);
 
-// Copies `from` over `to`, replacing a file of that name. Fails when `from`
-// cannot be read or `to` cannot be written (a directory in its place, a
-// missing folder, no permission).
+// Copies `from` over `to`, replacing a file of that name. The copy is
+// written to a new file beside `to` and then renamed over it, so a process
+// that has the old file loaded or open keeps the old contents; the new file
+// takes the permission bits of `from`. Fails, leaving `to` as it was, when
+// `from` cannot be read, the new file cannot be written (a missing folder, no
+// permission) or it cannot replace `to` (a directory in its place).
 bool copy_file(const std::string &from, const std::string &to);
 
 // Renames `from` to `to`. Pitfall: on POSIX an existing `to` is replaced,

@@ -29,6 +29,12 @@ bool shell_open(const std::string &file, const std::string &parameters, const st
         return false;
     if (!is_executable_file(file))
         return start_detached({desktop_open_program, file}, directory);
+    return run_program(file, parameters, directory);
+}
+
+bool run_program(const std::string &file, const std::string &parameters, const std::string &directory) {
+    if (file.empty() || !is_executable_file(file))
+        return false;
     std::vector<std::string> arguments{as_path(file)};
     for (std::string &part : split_command_line(parameters))
         arguments.push_back(std::move(part));

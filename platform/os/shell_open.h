@@ -5,6 +5,10 @@
 // SW_SHOWNORMAL). The parameter string is split by the Windows command-line
 // rules (os/command_line.h) and the parts go to the program as its argument
 // vector; no shell is involved. The start is detached (os/detached_process.h).
+//
+// Pitfall: shell_open hands a program file that cannot be run (no execute
+// permission, a damaged file) to the desktop handler as a document. A caller
+// that means to start a program uses run_program, which never does.
 #pragma once
 
 #include <string>
@@ -20,5 +24,10 @@ inline constexpr const char *desktop_open_program = "xdg-open";
 // ignored, as the shell ignores them for documents. True when the program
 // started.
 bool shell_open(const std::string &file, const std::string &parameters, const std::string &directory);
+
+// Runs the program `file` with `parameters` split into arguments after it,
+// in `directory` ("" keeps ours). False when it could not be started: no
+// such file, not a regular executable file, or the start itself failed.
+bool run_program(const std::string &file, const std::string &parameters, const std::string &directory);
 
 } // namespace os

@@ -9,9 +9,20 @@ std::uint64_t fake_gl_result = 0;
 FakeGlHook fake_gl_hook = nullptr;
 }
 
-// Generated from exports.list with the stubs: the name of each slot.
+// Generated from exports.list with the stubs: the name of each slot, and
+// how often each name was looked up.
 extern const std::size_t fake_gl_entry_count;
 extern const char *const fake_gl_entry_names[];
+extern std::uint64_t fake_gl_lookup_counts[];
+
+// The resolver behind every exported entry name (see the generated stubs):
+// the dynamic loader runs it on each lookup of the name, and the address it
+// answers is what the lookup gives.
+extern "C" [[gnu::visibility("hidden")]] void *fake_gl_count_lookup(std::size_t slot, void *body) {
+    if (slot < fake_gl_entry_count)
+        ++fake_gl_lookup_counts[slot];
+    return body;
+}
 
 extern "C" {
 
@@ -21,6 +32,8 @@ extern "C" {
     fake_gl_record = {};
     fake_gl_result = 0;
     fake_gl_hook = nullptr;
+    for (std::size_t slot = 0; slot < fake_gl_entry_count; ++slot)
+        fake_gl_lookup_counts[slot] = 0;
 }
 
 [[gnu::visibility("default")]] void fake_gl_set_result(std::uint64_t result) { fake_gl_result = result; }
@@ -29,6 +42,10 @@ extern "C" {
 
 [[gnu::visibility("default")]] const char *fake_gl_entry_name(std::size_t slot) {
     return slot < fake_gl_entry_count ? fake_gl_entry_names[slot] : nullptr;
+}
+
+[[gnu::visibility("default")]] std::uint64_t fake_gl_lookups(std::size_t slot) {
+    return slot < fake_gl_entry_count ? fake_gl_lookup_counts[slot] : 0;
 }
 
 } // extern "C"

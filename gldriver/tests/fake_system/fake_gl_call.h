@@ -2,7 +2,8 @@
 // keeps of the last call it received and the control exports the tests use.
 //
 // The library exports every name of the system entry table (all of them, or
-// all but one in the variant that lacks glDebugEntry). Each export is an
+// all but one in the variant that lacks glDebugEntry), and counts how often
+// each name is looked up. Each export is an
 // assembly stub that stores the raw argument registers and stack words of
 // the call, so no signature is needed to see every bit an entry received,
 // and returns the word the test set. Tests reach the control exports by name
@@ -32,7 +33,8 @@ static_assert(sizeof(FakeGlCall) == 192);
 // returns: the moment to look at memory the arguments point to.
 using FakeGlHook = void (*)(const FakeGlCall *call);
 
-// The control exports, by name and type.
+// The control exports, by name and type. Reset also zeroes the lookup
+// counts.
 inline constexpr char fake_gl_last_call_name[] = "fake_gl_last_call";
 using FakeGlLastCall = const FakeGlCall *(*)();
 inline constexpr char fake_gl_reset_name[] = "fake_gl_reset";
@@ -43,3 +45,5 @@ inline constexpr char fake_gl_set_hook_name[] = "fake_gl_set_hook";
 using FakeGlSetHook = void (*)(FakeGlHook hook);
 inline constexpr char fake_gl_entry_name_name[] = "fake_gl_entry_name";
 using FakeGlEntryName = const char *(*)(std::size_t slot);
+inline constexpr char fake_gl_lookups_name[] = "fake_gl_lookups";
+using FakeGlLookups = std::uint64_t (*)(std::size_t slot);

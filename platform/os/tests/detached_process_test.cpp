@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -55,6 +56,28 @@ TEST_F(DetachedStart, ShellOpenSplitsTheParametersOfAProgram) {
     const std::string parameters = os::quote_command_line_argument(fifo()) + " -game \"night well\" ;rm x|y";
     ASSERT_TRUE(os::shell_open(program, parameters, folder.path().string()));
     EXPECT_EQ(read_report(), folder.path().string() + "\n[-game]\n[night well]\n[;rm]\n[x|y]\n");
+}
+
+// Running a program never falls back to a document opener: a file that
+// cannot be run is a failed start. A stand-in desktop handler first in PATH
+// makes sure such a fallback would have been able to start.
+TEST_F(DetachedStart, RunProgramRunsProgramsOnly) {
+    const std::string program = write_reporter();
+    ASSERT_TRUE(os::run_program(program, os::quote_command_line_argument(fifo()) + " -gl \"a b\"", ""));
+    EXPECT_EQ(read_report(), fs::current_path().string() + "\n[-gl]\n[a b]\n");
+
+    const fs::path handlers = folder / "handlers";
+    fs::create_directory(handlers);
+    write_text(handlers / os::desktop_open_program, "#!/bin/sh\nexit 0\n");
+    fs::permissions(handlers / os::desktop_open_program, fs::perms::owner_all);
+    const std::string document = (folder / "engine").string();
+    write_text(document, "not runnable");
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (handlers.string() + ":" + path).c_str(), 1);
+    EXPECT_FALSE(os::run_program(document, "-gl", ""));
+    EXPECT_FALSE(os::run_program((folder / "missing").string(), "", ""));
+    EXPECT_FALSE(os::run_program(folder.path().string(), "", ""));
+    ::setenv("PATH", path.c_str(), 1);
 }
 
 TEST_F(DetachedStart, MissingProgramOrFolderIsReported) {
