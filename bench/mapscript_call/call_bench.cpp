@@ -2,6 +2,7 @@
 // VM's export, against the cheapest way to do it on a bare Lua 5.1 state.
 // The ratio of the two is what the VM adds (name check, guard, reporting).
 #include "../mapscript_common/quiet_host.h"
+#include "../mapscript_common/ratio_reporter.h"
 #include "mapscript.h"
 #include "vm/vm_state.h"
 
@@ -58,4 +59,7 @@ BENCHMARK(BM_BareLuaCall);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    return bench_ratio::run_and_compare(
+        argc, argv, {{"VM_CallFunction / lua_getglobal + lua_pcall", "BM_VmCallFunction", "BM_BareLuaCall"}});
+}

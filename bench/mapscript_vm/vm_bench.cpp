@@ -1,11 +1,13 @@
 // vm_bench.cpp - what the VM's per-frame walk and its flag lookups cost.
 //
-// VM_Think with many pending one-shot timers of which none is due walks the
-// whole list every server frame; the alternative is a loop over the same due
-// times in a std::vector<float>. VM_GetFlag searches the store's list by
-// name; the alternative is a std::unordered_map lookup. Each pair runs in the
-// same process and the ratios are printed after the table.
+// VM_Think with many pending one-shot timers of which none is due, once per
+// server frame; the alternative is a walk over the same due times in a
+// std::vector<float>. The VM keeps the earliest due time, so this should cost
+// a comparison, not a walk. VM_GetFlag over a full store, against a
+// std::unordered_map lookup. Each pair runs in the same process and the
+// ratios are printed after the table.
 #include "../mapscript_common/quiet_host.h"
+#include "../mapscript_common/ratio_reporter.h"
 #include "gameflags/flag_store.h"
 #include "mapscript.h"
 #include "vm/vm_state.h"
@@ -13,8 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,7 +25,6 @@ namespace {
 // campaign's flags.
 constexpr int pending_timers = 10000;
 constexpr int stored_flags = 1000;
-
 
 // A VM with a table, a clock at 0 and `pending_timers` timers due later.
 class pending_vm {
@@ -52,8 +51,6 @@ void BM_ThinkNothingDue(benchmark::State &state) {
     pending_vm setup;
     for (auto _ : state)
         benchmark::DoNotOptimize(VM_Think());
-    state.counters["per_record"] = benchmark::Counter(static_cast<double>(state.iterations()) * pending_timers,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ThinkNothingDue);
 
@@ -107,36 +104,13 @@ void BM_HashMapFlag(benchmark::State &state) {
 }
 BENCHMARK(BM_HashMapFlag);
 
-// Prints the table as usual, then each VM benchmark's time against its
-// alternative's, in CPU time: the build machine is shared, so wall time
-// carries other processes' load.
-class ratio_reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        print_ratio("VM_Think walk / vector loop", "BM_ThinkNothingDue", "BM_VectorNothingDue");
-        print_ratio("VM_GetFlag / unordered_map", "BM_GetFlag", "BM_HashMapFlag");
-    }
-
-private:
-    void print_ratio(const char *what, const char *vm_run, const char *alternative) {
-        if (times.count(vm_run) && times.count(alternative) && times[alternative] > 0)
-            std::printf("%-30s %8.2f x\n", what, times[vm_run] / times[alternative]);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    ratio_reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench_ratio::run_and_compare(argc, argv,
+                                        {
+                                            {"VM_Think nothing due / vector walk", "BM_ThinkNothingDue",
+                                             "BM_VectorNothingDue"},
+                                            {"VM_GetFlag / unordered_map lookup", "BM_GetFlag", "BM_HashMapFlag"},
+                                        });
 }
