@@ -23,35 +23,41 @@ int32_t known(const ms_entity *e) { return e ? world().index_of(e) : -1; }
 // A handle that names an entity in use, or null.
 const ms_entity *in_use(const ms_entity *e) { return known(e) >= 0 && world().entity(known(e)) ? e : nullptr; }
 
+// A vector the plug-in passed as the address of its three floats.
+Vec3 vector_at(const float *v) { return Vec3{v[0], v[1], v[2]}; }
+
 ms_entity *find_entity_by_string(ms_entity *start, const char *field, const char *value) {
     if (!field || !value)
         return nullptr;
     return world().find_by_string(in_use(start), field, value);
 }
 
-ms_entity *find_entity_in_sphere(ms_entity *start, float x, float y, float z, float radius) {
-    return world().find_in_sphere(in_use(start), Vec3{x, y, z}, radius);
+ms_entity *find_entity_in_sphere(ms_entity *start, const float *centre, float radius) {
+    if (!centre)
+        return nullptr;
+    return world().find_in_sphere(in_use(start), vector_at(centre), radius);
 }
 
 int32_t entity_index(ms_entity *e) { return known(e); }
 ms_entity *entity_of_index(int32_t index) { return world().entity(index); }
 ms_entity *entity_by_number(int32_t number) { return world().entity(number); }
 
-void trace_line(float x0, float y0, float z0, float x1, float y1, float z1, int32_t mode, ms_entity *skip,
+void trace_line(const float *start, const float *end, int32_t mode, ms_entity *skip, ms_trace_result *out) {
+    if (start && end && out)
+        *out = trace(world(), {vector_at(start), vector_at(end), Box{}, mode, in_use(skip)});
+}
+
+void trace_hull(const float *start, const float *end, int32_t mode, int32_t hull, ms_entity *skip,
                 ms_trace_result *out) {
-    if (out)
-        *out = trace(world(), {{x0, y0, z0}, {x1, y1, z1}, Box{}, mode, in_use(skip)});
+    if (start && end && out)
+        *out = trace(world(), {vector_at(start), vector_at(end), hull_box(hull), mode, in_use(skip)});
 }
 
-void trace_hull(float x0, float y0, float z0, float x1, float y1, float z1, int32_t mode, int32_t hull,
-                ms_entity *skip, ms_trace_result *out) {
-    if (out)
-        *out = trace(world(), {{x0, y0, z0}, {x1, y1, z1}, hull_box(hull), mode, in_use(skip)});
-}
-
-void slot_angle_vectors(float pitch, float yaw, float roll, float *forward, float *right, float *up) {
+void slot_angle_vectors(const float *angles, float *forward, float *right, float *up) {
+    if (!angles)
+        return;
     Vec3 f, r, u;
-    angle_vectors(Vec3{pitch, yaw, roll}, f, r, u);
+    angle_vectors(vector_at(angles), f, r, u);
     if (forward)
         to_floats(f, forward);
     if (right)
@@ -67,19 +73,21 @@ int32_t fire_targets(const char *target, ms_entity *activator, int32_t code, flo
 int32_t entity_on_floor(ms_entity *e) { return in_use(e) && on_floor(world(), known(e)) ? 1 : 0; }
 int32_t slot_drop_to_floor(ms_entity *e) { return in_use(e) && drop_to_floor(world(), known(e)) ? 1 : 0; }
 
-void set_origin(ms_entity *e, float x, float y, float z) {
-    if (in_use(e))
-        world().set_origin(e, Vec3{x, y, z});
+void set_origin(ms_entity *e, const float *origin) {
+    if (in_use(e) && origin)
+        world().set_origin(e, vector_at(origin));
 }
 
-const char *slot_trace_texture(ms_entity *e, float x0, float y0, float z0, float x1, float y1, float z1) {
-    if (!in_use(e))
+const char *slot_trace_texture(ms_entity *e, const float *start, const float *end) {
+    if (!in_use(e) || !start || !end)
         return nullptr;
-    return trace_texture(world(), known(e), Vec3{x0, y0, z0}, Vec3{x1, y1, z1});
+    return trace_texture(world(), known(e), vector_at(start), vector_at(end));
 }
 
-int32_t slot_point_contents(float x, float y, float z) {
-    return static_cast<int32_t>(point_contents(world(), Vec3{x, y, z}));
+int32_t slot_point_contents(const float *point) {
+    if (!point)
+        return static_cast<int32_t>(Contents::empty);
+    return static_cast<int32_t>(point_contents(world(), vector_at(point)));
 }
 
 // Attachment n sits at its offset from the origin; a number the entity has no

@@ -6,6 +6,8 @@
 // install_world_slots call. Every handle a plug-in passes is checked against
 // the world's records: a null or foreign handle is treated as no entity (a
 // search starts at the beginning, a question answers 0, a change is ignored).
+// Vectors arrive as the address of three floats; a null address makes the
+// slot do nothing (a search finds nothing, a point is in the open).
 #pragma once
 
 #include "console.h"

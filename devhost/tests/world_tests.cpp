@@ -203,7 +203,8 @@ TEST_F(WorldTest, SlotsTreatForeignHandlesAsNoEntity) {
     EXPECT_EQ(table.entity_index(foreign), -1);
     EXPECT_EQ(table.entity_on_floor(foreign), 0);
     EXPECT_EQ(table.entity_in_world(nullptr), 0);
-    table.set_origin(foreign, 1, 2, 3); // ignored, no crash
+    const float somewhere[3] = {1, 2, 3};
+    table.set_origin(foreign, somewhere); // ignored, no crash
     EXPECT_EQ(table.find_entity_by_string(foreign, "targetname", "crate"), world.entity(1)) << "a foreign start is no start";
     EXPECT_EQ(table.find_entity_by_string(nullptr, nullptr, "crate"), nullptr);
     float origin[3], angles[3];

@@ -3,15 +3,11 @@
 //
 // The host may leave slots of its table empty; a script calling into one gets
 // a non-fatal VM error ("host function <name> is missing") and the function's
-// fallback result, never a call through a null pointer.
+// fallback result, never a call through a null pointer (vm/host_slot.h).
 #pragma once
 
 #include "mapscript.h"
-
-// True when the slot is filled; otherwise reports it and gives false.
-bool host_slot_present(bool filled, const char *name);
-
-template <class F> bool host_has(F *slot, const char *name) { return host_slot_present(slot != nullptr, name); }
+#include "vm/host_slot.h"
 
 // The text a string handle names, "" when the host gave no globals record or
 // no string base.

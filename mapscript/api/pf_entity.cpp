@@ -22,7 +22,7 @@ bool pf_drop_to_floor(const vm_entity_struct *entity) {
 void pf_set_origin(const vm_entity_struct *entity, const vm_vector_struct &origin) {
     ms_entity *handle = handle_or_null(entity);
     if (handle && host_has(vm.host.set_origin, "set_origin"))
-        vm.host.set_origin(handle, origin.x, origin.y, origin.z);
+        vm.host.set_origin(handle, host_vector(origin));
 }
 
 void pf_set_client_maxspeed(const vm_entity_struct *entity, float speed) {

@@ -23,5 +23,5 @@ vm_entity_struct pf_find_in_sphere(const vm_entity_struct *start, const vm_vecto
     if (!host_has(vm.host.find_entity_in_sphere, "find_entity_in_sphere"))
         return null_entity();
     return entity_from_handle(
-        vm.host.find_entity_in_sphere(handle_or_null(start), centre.x, centre.y, centre.z, radius));
+        vm.host.find_entity_in_sphere(handle_or_null(start), host_vector(centre), radius));
 }

@@ -47,8 +47,7 @@ vm_traceline_struct pf_trace_line(const vm_vector_struct &start, const vm_vector
         return traceline_from_result(result);
     {
         trace_mark mark(flags);
-        vm.host.trace_line(start.x, start.y, start.z, end.x, end.y, end.z, trace_mode(flags), handle_or_null(ignore),
-                           &result);
+        vm.host.trace_line(host_vector(start), host_vector(end), trace_mode(flags), handle_or_null(ignore), &result);
     }
     return traceline_from_result(result);
 }
@@ -60,8 +59,8 @@ vm_traceline_struct pf_trace_hull(const vm_vector_struct &start, const vm_vector
         return traceline_from_result(result);
     {
         trace_mark mark(flags);
-        vm.host.trace_hull(start.x, start.y, start.z, end.x, end.y, end.z, trace_mode(flags), hull,
-                           handle_or_null(ignore), &result);
+        vm.host.trace_hull(host_vector(start), host_vector(end), trace_mode(flags), hull, handle_or_null(ignore),
+                           &result);
     }
     return traceline_from_result(result);
 }
@@ -69,7 +68,7 @@ vm_traceline_struct pf_trace_hull(const vm_vector_struct &start, const vm_vector
 std::tuple<vm_vector_struct, vm_vector_struct, vm_vector_struct> pf_angle_vectors(const vm_vector_struct &angles) {
     float first[3] = {}, second[3] = {}, third[3] = {};
     if (host_has(vm.host.angle_vectors, "angle_vectors"))
-        vm.host.angle_vectors(angles.x, angles.y, angles.z, first, second, third);
+        vm.host.angle_vectors(host_vector(angles), first, second, third);
     return {as_vector(first), as_vector(second), as_vector(third)};
 }
 
@@ -91,11 +90,11 @@ const char *pf_trace_texture(const vm_entity_struct *entity, const vm_vector_str
             return nullptr;
         handle = vm.host.entity_by_number(0); // the world
     }
-    return vm.host.trace_texture(handle, start.x, start.y, start.z, end.x, end.y, end.z);
+    return vm.host.trace_texture(handle, host_vector(start), host_vector(end));
 }
 
 int32_t pf_point_contents(const vm_vector_struct &point) {
     if (!host_has(vm.host.point_contents, "point_contents"))
         return 0;
-    return vm.host.point_contents(point.x, point.y, point.z);
+    return vm.host.point_contents(host_vector(point));
 }

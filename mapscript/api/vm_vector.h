@@ -7,6 +7,9 @@
 // components become infinite or NaN as float arithmetic gives them.
 #pragma once
 
+#include <cstddef>
+#include <type_traits>
+
 struct lua_State;
 
 struct vm_vector_struct {
@@ -14,6 +17,14 @@ struct vm_vector_struct {
     float y;
     float z;
 };
+
+// The host reads a vector through the address of its three floats.
+static_assert(std::is_standard_layout_v<vm_vector_struct> && sizeof(vm_vector_struct) == 3 * sizeof(float) &&
+                  offsetof(vm_vector_struct, y) == sizeof(float) && offsetof(vm_vector_struct, z) == 2 * sizeof(float),
+              "a vector is three consecutive floats");
+
+// What a host slot that takes a vector is given: the address of x, y, z.
+inline const float *host_vector(const vm_vector_struct &v) { return &v.x; }
 
 vm_vector_struct vector_add(const vm_vector_struct &a, const vm_vector_struct &b);
 vm_vector_struct vector_add_number(const vm_vector_struct &a, float n);

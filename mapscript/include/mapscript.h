@@ -183,6 +183,10 @@ typedef struct vm_flag_element {
 
 /* ---- host function table ---------------------------------------------- */
 
+/* A vector reaches the host as the address of its three consecutive floats
+ * x, y, z (a `const float *` below); the host reads them during the call and
+ * keeps no pointer. Out-parameters are the addresses of three floats the host
+ * writes. */
 typedef struct ms_host_table {
     intptr_t table_size; /* 0: sizeof(ms_host_table); 164 on 32-bit */
     void (*con_printf)(const char *fmt, ...);                                   /* 1 */
@@ -196,24 +200,22 @@ typedef struct ms_host_table {
     void *unused_14;                                                            /* 14 */
     ms_string_handle (*alloc_string)(const char *text);                         /* 15 */
     ms_entity *(*find_entity_by_string)(ms_entity *start, const char *field, const char *value); /* 16 */
-    ms_entity *(*find_entity_in_sphere)(ms_entity *start, float x, float y, float z, float radius); /* 17 */
+    ms_entity *(*find_entity_in_sphere)(ms_entity *start, const float *centre, float radius); /* 17 */
     int32_t (*entity_index)(ms_entity *entity);                                 /* 18 */
     ms_entity *(*entity_of_index)(int32_t index);                               /* 19 */
     ms_entity *(*entity_by_number)(int32_t number);                             /* 20 */
     void *unused_21;                                                            /* 21 */
-    void (*trace_line)(float x0, float y0, float z0, float x1, float y1, float z1,
-                       int32_t mode, ms_entity *skip, ms_trace_result *out);    /* 22 */
-    void (*trace_hull)(float x0, float y0, float z0, float x1, float y1, float z1,
-                       int32_t mode, int32_t hull, ms_entity *skip, ms_trace_result *out); /* 23 */
-    void (*angle_vectors)(float pitch, float yaw, float roll,
-                          float *forward, float *right, float *up);             /* 24 */
+    void (*trace_line)(const float *start, const float *end, int32_t mode, ms_entity *skip,
+                       ms_trace_result *out);                                   /* 22 */
+    void (*trace_hull)(const float *start, const float *end, int32_t mode, int32_t hull,
+                       ms_entity *skip, ms_trace_result *out);                  /* 23 */
+    void (*angle_vectors)(const float *angles, float *forward, float *right, float *up); /* 24 */
     int32_t (*fire_targets)(const char *target, ms_entity *activator, int32_t code, float value); /* 25 */
     int32_t (*entity_on_floor)(ms_entity *entity);                              /* 26 */
     int32_t (*drop_to_floor)(ms_entity *entity);                                /* 27 */
-    void (*set_origin)(ms_entity *entity, float x, float y, float z);           /* 28 */
-    const char *(*trace_texture)(ms_entity *entity, float x0, float y0, float z0,
-                                 float x1, float y1, float z1);                 /* 29 */
-    int32_t (*point_contents)(float x, float y, float z);                       /* 30 */
+    void (*set_origin)(ms_entity *entity, const float *origin);                 /* 28 */
+    const char *(*trace_texture)(ms_entity *entity, const float *start, const float *end); /* 29 */
+    int32_t (*point_contents)(const float *point);                              /* 30 */
     void (*get_attachment)(ms_entity *entity, int32_t attachment, float *origin, float *angles); /* 31 */
     void (*set_client_maxspeed)(ms_entity *entity, float speed);                /* 32 */
     int32_t (*entity_count)(void);                                              /* 33 */

@@ -101,7 +101,7 @@ inline std::string num(float f) {
     return text;
 }
 
-inline std::string vec(float x, float y, float z) { return num(x) + "," + num(y) + "," + num(z); }
+inline std::string vec(const float *v) { return num(v[0]) + "," + num(v[1]) + "," + num(v[2]); }
 
 inline void log(const std::string &line) { world().calls.push_back(line); }
 
@@ -128,8 +128,8 @@ inline ms_entity *find_entity_by_string(ms_entity *start, const char *field, con
     return answer(world().find_answer);
 }
 
-inline ms_entity *find_entity_in_sphere(ms_entity *start, float x, float y, float z, float radius) {
-    log("find_entity_in_sphere(" + name_of(start) + "," + vec(x, y, z) + "," + num(radius) + ")");
+inline ms_entity *find_entity_in_sphere(ms_entity *start, const float *centre, float radius) {
+    log("find_entity_in_sphere(" + name_of(start) + "," + vec(centre) + "," + num(radius) + ")");
     return answer(world().find_answer);
 }
 
@@ -139,22 +139,21 @@ inline void trace_common(const std::string &line, ms_trace_result *out) {
     *out = world().trace_answer;
 }
 
-inline void trace_line(float x0, float y0, float z0, float x1, float y1, float z1, int32_t mode, ms_entity *skip,
-                       ms_trace_result *out) {
-    trace_common("trace_line(" + vec(x0, y0, z0) + "," + vec(x1, y1, z1) + ",mode=" + std::to_string(mode) + "," +
+inline void trace_line(const float *start, const float *end, int32_t mode, ms_entity *skip, ms_trace_result *out) {
+    trace_common("trace_line(" + vec(start) + "," + vec(end) + ",mode=" + std::to_string(mode) + "," +
                      name_of(skip) + ")",
                  out);
 }
 
-inline void trace_hull(float x0, float y0, float z0, float x1, float y1, float z1, int32_t mode, int32_t hull,
-                       ms_entity *skip, ms_trace_result *out) {
-    trace_common("trace_hull(" + vec(x0, y0, z0) + "," + vec(x1, y1, z1) + ",mode=" + std::to_string(mode) +
+inline void trace_hull(const float *start, const float *end, int32_t mode, int32_t hull, ms_entity *skip,
+                       ms_trace_result *out) {
+    trace_common("trace_hull(" + vec(start) + "," + vec(end) + ",mode=" + std::to_string(mode) +
                      ",hull=" + std::to_string(hull) + "," + name_of(skip) + ")",
                  out);
 }
 
-inline void angle_vectors(float pitch, float yaw, float roll, float *first, float *second, float *third) {
-    log("angle_vectors(" + vec(pitch, yaw, roll) + ")");
+inline void angle_vectors(const float *angles, float *first, float *second, float *third) {
+    log("angle_vectors(" + vec(angles) + ")");
     for (int i = 0; i < 3; ++i) {
         first[i] = static_cast<float>(1 + i);
         second[i] = static_cast<float>(4 + i);
@@ -178,17 +177,17 @@ inline int32_t drop_to_floor(ms_entity *e) {
     return world().floor_answer;
 }
 
-inline void set_origin(ms_entity *e, float x, float y, float z) {
-    log("set_origin(" + name_of(e) + "," + vec(x, y, z) + ")");
+inline void set_origin(ms_entity *e, const float *origin) {
+    log("set_origin(" + name_of(e) + "," + vec(origin) + ")");
 }
 
-inline const char *trace_texture(ms_entity *e, float x0, float y0, float z0, float x1, float y1, float z1) {
-    log("trace_texture(" + name_of(e) + "," + vec(x0, y0, z0) + "," + vec(x1, y1, z1) + ")");
+inline const char *trace_texture(ms_entity *e, const float *start, const float *end) {
+    log("trace_texture(" + name_of(e) + "," + vec(start) + "," + vec(end) + ")");
     return world().texture_answer;
 }
 
-inline int32_t point_contents(float x, float y, float z) {
-    log("point_contents(" + vec(x, y, z) + ")");
+inline int32_t point_contents(const float *point) {
+    log("point_contents(" + vec(point) + ")");
     return world().contents_answer;
 }
 

@@ -244,6 +244,22 @@ TEST_F(DelayedFire, HostReEnteringTheVmDuringAFiringNeverRunsOrFreesTwice) {
     }
 }
 
+TEST_F(DelayedFire, AThinkStartedInsideAThinkDoesNothing) {
+    load_logging();
+    add_timer("A", 0.0f);
+    ASSERT_EQ(VM_Execute(0, "SetTimer('B', 0.5)"), 1);
+    add_delayed_fire("gate", host.entity(1), 0, 0.0f, 0.0f);
+    std::string log_in_nested_think = "(not reached)";
+    host.on_fire = [&] {
+        EXPECT_EQ(VM_Think(), 1) << "the VM is ready";
+        log_in_nested_think = log();
+    };
+    think_at(1.0f);
+    EXPECT_EQ(log_in_nested_think, "") << "neither the due timer nor the periodic function ran inside";
+    EXPECT_EQ(log(), "AB") << "the outer think ran both once";
+    EXPECT_EQ(host.fired.size(), 1u);
+}
+
 TEST_F(DelayedFire, AVanishedActivatorFiresAsTheWorldAndSavesAsIndexZero) {
     host.gone.insert(5);
     vm_delayed_fire_element saved{};
@@ -257,6 +273,95 @@ TEST_F(DelayedFire, AVanishedActivatorFiresAsTheWorldAndSavesAsIndexZero) {
     think_at(1.0f);
     ASSERT_EQ(host.fired.size(), 1u);
     EXPECT_EQ(host.fired[0].activator, host.entity(0));
+}
+
+// ---- a host table with empty slots -------------------------------------------
+
+// Every host call of the timers, the loader and save/restore checks its slot:
+// an empty one is reported (or, for the console, skipped), never called.
+TEST_F(Timers, EmptyHostSlotsAreReportedNotCalled) {
+    load_logging();
+    ms_host_table &t = host.table;
+    auto *host_fire_targets = t.fire_targets;
+    t.fire_targets = nullptr;
+    t.entity_by_number = nullptr;
+    t.entity_index = nullptr;
+    t.entity_of_index = nullptr;
+    t.load_file = nullptr;
+    ASSERT_EQ(VM_GiveFuncPtrs(&t, &host.globals), 1);
+    const std::string missing = "*** VM ERROR: host function ";
+    struct Case {
+        const char *what;
+        void (*act)(fake_host &);
+        std::string console;
+    } cases[] = {
+        {"delayed firing",
+         [](fake_host &h) {
+             add_delayed_fire("gate", h.entity(1), 0, 0.0f, 0.0f);
+             VM_Think();
+         },
+         missing + "fire_targets is missing\n\n"},
+        {"save of a firing",
+         [](fake_host &h) {
+             add_delayed_fire("gate", h.entity(3), 0, 0.0f, 5.0f);
+             vm_delayed_fire_element element{};
+             VM_Save_Element(VM_ELEMENT_DELAYED_FIRE, 0, &element);
+             EXPECT_EQ(element.activator, 0) << "saved as the world";
+         },
+         missing + "entity_index is missing\n\n"},
+        {"script load",
+         [](fake_host &) { EXPECT_EQ(VM_LoadScript("test"), 0); },
+         missing + "load_file is missing\n\n"},
+        {"restore of a firing",
+         [](fake_host &) {
+             vm_delayed_fire_element element{};
+             std::strcpy(element.target, "gate");
+             element.activator = 3;
+             EXPECT_EQ(VM_Restore_Element(VM_ELEMENT_DELAYED_FIRE, &element), 1);
+         },
+         missing + "entity_of_index is missing\n\n"},
+    };
+    for (const Case &c : cases) {
+        drop_delayed();
+        clear();
+        host.globals.time = 1.0f;
+        c.act(host);
+        EXPECT_EQ(host.console, c.console) << c.what;
+        EXPECT_TRUE(host.commands.empty()) << c.what;
+        EXPECT_TRUE(host.fired.empty()) << c.what;
+    }
+
+    // The restored firing has no activator: it needs the world, and without
+    // entity_by_number it is reported and dropped, not fired with null.
+    t.fire_targets = host_fire_targets;
+    ASSERT_EQ(VM_GiveFuncPtrs(&t, &host.globals), 1);
+    clear();
+    think_at(10.0f);
+    EXPECT_EQ(host.console, missing + "entity_by_number is missing\n\n");
+    EXPECT_TRUE(host.fired.empty());
+    EXPECT_EQ(count_delayed(), 0);
+    t.fire_targets = nullptr;
+
+    // Without a console nothing can be printed, and nothing is.
+    t.con_printf = nullptr;
+    ASSERT_EQ(VM_GiveFuncPtrs(&t, &host.globals), 1);
+    clear();
+    ASSERT_EQ(VM_Execute(0, "CallFunction('A', 0)"), 1);
+    EXPECT_EQ(log(), "A") << "a too small delay still calls at once";
+    add_delayed_fire("gate", host.entity(1), 0, 0.0f, 0.0f);
+    think_at(11.0f);
+    EXPECT_EQ(host.console, "");
+}
+
+TEST(TimersWithoutConsole, TheGuardPrintsNothingWithoutAConsoleSlot) {
+    fake_host host;
+    host.table.con_printf = nullptr;
+    vm = vm_state{}; // attach never ran: no Lua state
+    ASSERT_EQ(VM_GiveFuncPtrs(&host.table, &host.globals), 1);
+    EXPECT_EQ(VM_Think(), 0);
+    EXPECT_EQ(VM_CallFunction("x"), 0);
+    EXPECT_EQ(host.console, "");
+    vm = vm_state{};
 }
 
 // ---- periodic timer ----------------------------------------------------------

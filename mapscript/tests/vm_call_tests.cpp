@@ -3,10 +3,13 @@
 #include "fake_host.h"
 #include "vm/vm_error.h"
 #include "vm/vm_state.h"
+#include "vm/vm_timers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 extern "C" {
 #include <lua.h>
@@ -44,6 +47,63 @@ TEST_F(VmCall, CallsReportTheirErrorsAsTheirKindDemands) {
         EXPECT_EQ(host.commands.size(), c.fatal ? 1u : 0u) << c.name;
         EXPECT_EQ(lua_gettop(vm.L), 0) << c.name << ": an error value was left on the stack";
     }
+}
+
+// A script that makes reading an undefined global an error (the "strict
+// globals" idiom). Every road by which the VM calls a function by name must
+// keep that error inside a protected call and report it as fatal.
+TEST_F(VmCall, StrictGlobalsRaiseInsideTheProtectedCall) {
+    ASSERT_EQ(load("calls = 0\n"
+                   "function defined() calls = calls + 1 end\n"
+                   "setmetatable(_G, {__index = function(_, name) error('undefined global ' .. name, 0) end})\n"),
+              1);
+    struct Case {
+        const char *road;
+        void (*start)();
+        const char *console;
+    } cases[] = {
+        {"VM_CallFunction", [] { VM_CallFunction("missing"); }, "*** VM ERROR: undefined global missing\n"},
+        {"due timer",
+         [] {
+             add_timer("late", 0.0f);
+             VM_Think();
+         },
+         "*** VM ERROR: undefined global late\n"},
+        {"periodic fallback",
+         [] {
+             VM_Execute(0, "SetTimer(nil, 1)");
+             VM_Think();
+         },
+         "*** VM ERROR: undefined global Timer\n"},
+    };
+    for (const Case &c : cases) {
+        clear();
+        host.globals.time += 5.0f; // each think comes past the periodic interval
+        c.start();
+        EXPECT_EQ(host.console, c.console) << c.road;
+        EXPECT_EQ(host.commands, std::vector<std::string>{"disconnect\n"}) << c.road;
+        EXPECT_EQ(lua_gettop(vm.L), 0) << c.road;
+    }
+    clear();
+    EXPECT_EQ(VM_CallFunction("defined"), 1);
+    EXPECT_EQ(VM_Execute(0, "assert(rawget(_G, 'calls') == 1)"), 1);
+    EXPECT_EQ(host.console, "") << "a defined function is called as before";
+}
+
+// Without a raising __index a name that reads as nil is still an undefined
+// function; an __index that supplies a function is honoured.
+TEST_F(VmCall, GlobalsIndexThatAnswersIsFollowed) {
+    ASSERT_EQ(load("made = ''\n"
+                   "setmetatable(_G, {__index = function(_, name)\n"
+                   "  if name == 'virtual' then return function() made = made .. 'v' end end\n"
+                   "end})\n"),
+              1);
+    EXPECT_EQ(VM_CallFunction("virtual"), 1);
+    EXPECT_EQ(VM_CallFunction("absent"), 1);
+    EXPECT_EQ(host.console, "*** VM ERROR: attempt to call an undefined function (absent)\n\n");
+    EXPECT_TRUE(host.commands.empty());
+    EXPECT_EQ(VM_Execute(0, "assert(made == 'v')"), 1);
+    EXPECT_EQ(lua_gettop(vm.L), 0);
 }
 
 TEST_F(VmCall, NullFunctionNameIsAnUndefinedFunction) {

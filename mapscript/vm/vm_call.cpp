@@ -13,6 +13,38 @@ extern "C" {
 #include <lua.h>
 }
 
+namespace {
+
+// What the protected lookup is asked and what it found.
+struct guarded_lookup {
+    const char *name;
+    bool undefined;
+};
+
+// Runs inside lua_cpcall: looks the name up through the globals' metatable
+// and calls what it finds. A script may give _G an __index that raises (the
+// "strict globals" idiom); raised outside a protected call, that error would
+// end the host process.
+int lookup_and_call(lua_State *L) {
+    auto *lookup = static_cast<guarded_lookup *>(lua_touserdata(L, 1));
+    lua_getfield(L, LUA_GLOBALSINDEX, lookup->name);
+    if (lua_isnil(L, -1)) {
+        lookup->undefined = true;
+        return 0;
+    }
+    lua_call(L, 0, 0);
+    return 0;
+}
+
+// Pushes the raw global `name`: no metamethod runs, so nothing can raise.
+// Where it is not nil, the ordinary lookup would give the same value.
+void push_raw_global(lua_State *L, const char *name) {
+    lua_pushstring(L, name);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+}
+
+} // namespace
+
 void call_script_function(const char *name) {
     // A null name from the host names no function; treat it as "".
     if (!name)
@@ -20,13 +52,21 @@ void call_script_function(const char *name) {
     lua_State *L = vm.L;
     if (strcasecmp(name, "InitState") == 0)
         vm.periodic_last = 0.0f; // the periodic function runs at the next think
-    lua_getfield(L, LUA_GLOBALSINDEX, name);
-    if (lua_isnil(L, -1)) {
-        lua_pop(L, 1);
+    // The common case, a defined function, needs no protected lookup; only a
+    // name that reads as nil may reach the globals' __index.
+    push_raw_global(L, name);
+    if (!lua_isnil(L, -1)) {
+        report_status(lua_pcall(L, 0, 0, 0), vm_severity::fatal);
+        return;
+    }
+    lua_pop(L, 1);
+    guarded_lookup lookup{name, false};
+    int status = lua_cpcall(L, lookup_and_call, &lookup);
+    if (status == 0 && lookup.undefined) {
         vm_error(vm_severity::nonfatal, "attempt to call an undefined function (%s)\n", name);
         return;
     }
-    report_status(lua_pcall(L, 0, 0, 0), vm_severity::fatal);
+    report_status(status, vm_severity::fatal);
 }
 
 void vm_run_periodic() {

@@ -25,11 +25,21 @@ bool vm_ready(const char *export_name) {
     if (!vm.table_given)
         return false;
     if (!vm.created) {
-        vm.host.con_printf("%s: VM not initialized!\n", export_name);
+        if (vm.host.con_printf)
+            vm.host.con_printf("%s: VM not initialized!\n", export_name);
         return false;
     }
     return true;
 }
+
+// Marks a think in progress for as long as it lasts.
+class think_scope {
+public:
+    think_scope() { vm.thinking = true; }
+    ~think_scope() { vm.thinking = false; }
+    think_scope(const think_scope &) = delete;
+    think_scope &operator=(const think_scope &) = delete;
+};
 
 const char *const execute_prefix_format = "this = entity(%d);\n";
 const char *const execute_suffix = "\nthis = nil;\n";
@@ -105,6 +115,12 @@ MAPSCRIPT_API int32_t VM_Execute(int32_t entity_index, const char *code) {
 MAPSCRIPT_API int32_t VM_Think(void) {
     if (!vm_ready("VM_Think"))
         return 0;
+    // One think per frame: a think the host starts from inside this one (from
+    // fire_targets, or from a host call a script made) does nothing, so no
+    // walk runs inside another and the periodic function runs once.
+    if (vm.thinking)
+        return 1;
+    think_scope scope;
     fire_due_delayed();
     run_due_timers();
     vm_run_periodic();

@@ -3,6 +3,7 @@
 #include "vm/vm_load.h"
 
 #include "hostlua.h"
+#include "vm/host_slot.h"
 #include "vm/vm_error.h"
 #include "vm/vm_state.h"
 
@@ -25,7 +26,7 @@ struct load_buffers {
     char *chunk = nullptr;         // from lua_compile
 
     void release() {
-        if (text)
+        if (text && host_has(vm.host.free_file, "free_file"))
             vm.host.free_file(text);
         lua_free(preprocessed);
         lua_free(chunk);
@@ -71,6 +72,8 @@ bool load_script(const char *name) {
         vm_error(vm_severity::nonfatal, "script name too long (%s)\n", name);
         return false;
     }
+    if (!host_has(vm.host.load_file, "load_file"))
+        return false;
     load_buffers buffers;
     buffers.text = static_cast<char *>(vm.host.load_file(path, nullptr));
     if (!buffers.text)

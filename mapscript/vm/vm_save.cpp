@@ -3,6 +3,7 @@
 #include "mapscript.h"
 
 #include "gameflags/flag_store.h"
+#include "vm/host_slot.h"
 #include "vm/name_field.h"
 #include "vm/vm_state.h"
 #include "vm/vm_timers.h"
@@ -29,7 +30,9 @@ void write_name(char (&field)[N], const char *name) {
 constexpr int32_t world_index = 0;
 
 int32_t activator_index(ms_entity *activator) {
-    return activator ? vm.host.entity_index(activator) : world_index;
+    if (!activator || !host_has(vm.host.entity_index, "entity_index"))
+        return world_index;
+    return vm.host.entity_index(activator);
 }
 
 // ---- element writers: the name up to and including its terminator (the
@@ -62,7 +65,8 @@ vm_delayed_fire restored_delayed_fire(const vm_delayed_fire_element &element) {
     copy_name(record.target, element.target, sizeof element.target);
     // Null when no entity has that index any more; firing it then uses the
     // world (vm_timers.cpp).
-    record.activator = vm.host.entity_of_index(element.activator);
+    record.activator =
+        host_has(vm.host.entity_of_index, "entity_of_index") ? vm.host.entity_of_index(element.activator) : nullptr;
     record.code = element.code;
     record.value = element.value;
     record.due = element.due;

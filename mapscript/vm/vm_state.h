@@ -20,6 +20,7 @@ struct vm_state {
     lua_State *L = nullptr;
     bool created = false;     // Lua state exists and the script API is registered
     bool table_given = false; // VM_GiveFuncPtrs accepted a table
+    bool thinking = false;    // VM_Think is running
     ms_host_table host{};
     ms_globals *globals = nullptr;
 

@@ -2,6 +2,7 @@
 // periodic timer setting.
 #include "vm/vm_timers.h"
 
+#include "vm/host_slot.h"
 #include "vm/name_field.h"
 #include "vm/pending_list.h"
 #include "vm/vm_call.h"
@@ -39,7 +40,8 @@ void add_timer(const char *name, float delay) {
 
 void call_function_after(const char *name, float delay) {
     if (delay < min_timer_delay) {
-        vm.host.con_printf("pf_CallFunction: got a delay too low (%f), isn't it better to perform a direct call?\n",
+        if (vm.host.con_printf)
+            vm.host.con_printf("pf_CallFunction: got a delay too low (%f), isn't it better to perform a direct call?\n",
                            static_cast<double>(delay));
         call_script_function(name);
         return;
@@ -75,10 +77,15 @@ void add_delayed_fire(const char *target, ms_entity *activator, int32_t code, fl
 
 void fire_due_delayed() {
     delayed.run_due(vm_time, [](const vm_delayed_fire &record) {
+        if (!host_has(vm.host.fire_targets, "fire_targets"))
+            return;
         // A restored firing whose activator vanished fires as the world's:
         // the host's fire_targets expects an entity, never null.
-        ms_entity *activator = record.activator ? record.activator : vm.host.entity_by_number(0);
-        vm.host.fire_targets(record.target, activator, record.code, record.value);
+        ms_entity *activator = record.activator;
+        if (!activator && host_has(vm.host.entity_by_number, "entity_by_number"))
+            activator = vm.host.entity_by_number(0);
+        if (activator)
+            vm.host.fire_targets(record.target, activator, record.code, record.value);
     });
 }
 

@@ -6,8 +6,9 @@
 //   that field's "changed" notice at once, as a typed change does;
 // - clicking a radio button checks it and unchecks the other one before the
 //   "clicked" notice; setting a check state from code notifies nothing;
-// - the list keeps its rows sorted (list_row_before) and notifies only the
-//   user's selections, never selections made from code.
+// - the list keeps its rows sorted (list_row_before) and notifies every user
+//   action on it: a selection, and a click also on the row that is selected
+//   already; it never notifies selections made from code.
 #pragma once
 
 #include <string>
@@ -27,7 +28,7 @@ enum class flags_dialog_control {
 };
 
 enum class flags_dialog_notice {
-    clicked,   // a button was clicked
+    clicked,   // a button, or a list row, was clicked
     changed,   // an edit field's text changed
     selection, // the user selected a list row
 };

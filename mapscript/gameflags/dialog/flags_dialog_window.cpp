@@ -4,6 +4,8 @@
 #include "flag_row_text.h"
 #include "flags_dialog_template.h"
 
+#include "codepage/cp1251.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -23,17 +25,42 @@ using control = flags_dialog_control;
 // compatible with the sans serif faces the dialog was drawn with.
 constexpr const char *nearest_font = "Liberation Sans";
 
+// Texts are single-byte (Windows-1251) throughout the kit, and the widgets
+// hold Unicode: every text that enters or leaves the window is converted
+// byte for byte, so a name reads back exactly as it was shown. A character
+// the code page lacks (typed by the user) becomes '?', as the system's own
+// conversion makes it.
+constexpr char no_byte = '?';
+
+QString to_widget(std::string_view text) {
+    QString shown;
+    shown.reserve(static_cast<qsizetype>(text.size()));
+    for (char c : text)
+        shown.append(QChar(static_cast<char16_t>(codepage::cp1251_to_unicode(static_cast<unsigned char>(c)))));
+    return shown;
+}
+
+std::string from_widget(const QString &shown) {
+    std::string text;
+    text.reserve(static_cast<size_t>(shown.size()));
+    for (char32_t u : shown.toUcs4()) {
+        int byte = codepage::unicode_to_cp1251(u);
+        text += byte < 0 ? no_byte : static_cast<char>(byte);
+    }
+    return text;
+}
+
 // A list row that sorts as the list box of the template does.
 class sorted_row : public QListWidgetItem {
 public:
     explicit sorted_row(const QString &text) : QListWidgetItem(text) {}
     bool operator<(const QListWidgetItem &other) const override {
-        return list_row_before(text().toStdString(), other.text().toStdString());
+        return list_row_before(from_widget(text()), from_widget(other.text()));
     }
 };
 
 QFont dialog_font() {
-    QString family = QString::fromLatin1(flags_dialog_font);
+    QString family = to_widget(flags_dialog_font);
     if (!QFontDatabase::hasFamily(family) && QFontDatabase::hasFamily(nearest_font))
         family = nearest_font;
     QFont font(family, flags_dialog_font_points);
@@ -48,7 +75,7 @@ dialog_base_units units_of(const QFont &font) {
 }
 
 QWidget *make_widget(const template_item &item, QWidget *parent) {
-    QString caption = QString::fromLatin1(item.text);
+    QString caption = to_widget(item.text);
     switch (item.kind) {
     case template_kind::default_button:
     case template_kind::button: {
@@ -123,8 +150,12 @@ void flags_dialog_window::connect_notices() {
     for (control id : {control::name, control::value, control::expiration})
         connect(edit(id), &QLineEdit::textEdited, this,
                 [this, id] { procedure.command(id, flags_dialog_notice::changed); });
+    // Every notice of the list reloads the selected row, so a click on the
+    // row that is selected already throws the edits in the fields away.
     connect(list, &QListWidget::itemSelectionChanged, this,
             [this] { procedure.command(control::list, flags_dialog_notice::selection); });
+    connect(list, &QListWidget::itemClicked, this,
+            [this] { procedure.command(control::list, flags_dialog_notice::clicked); });
 }
 
 // An automatic radio button: a click turns it on and its partner off, even
@@ -165,13 +196,13 @@ QLineEdit *flags_dialog_window::edit(control id) const { return static_cast<QLin
 
 QRadioButton *flags_dialog_window::radio(control id) const { return static_cast<QRadioButton *>(widget_of(id)); }
 
-std::string flags_dialog_window::text(control field) const { return edit(field)->text().toStdString(); }
+std::string flags_dialog_window::text(control field) const { return from_widget(edit(field)->text()); }
 
 void flags_dialog_window::set_text(control field, std::string_view text) {
     QLineEdit *line = edit(field);
     {
         QSignalBlocker quiet(line);
-        line->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        line->setText(to_widget(text));
     }
     procedure.command(field, flags_dialog_notice::changed);
 }
@@ -192,14 +223,14 @@ void flags_dialog_window::list_clear() {
 
 void flags_dialog_window::list_add(std::string_view row) {
     QSignalBlocker quiet(list);
-    list->addItem(new sorted_row(QString::fromUtf8(row.data(), static_cast<qsizetype>(row.size()))));
+    list->addItem(new sorted_row(to_widget(row)));
 }
 
 int flags_dialog_window::list_count() const { return list->count(); }
 
 std::string flags_dialog_window::list_row(int row) const {
     QListWidgetItem *item = list->item(row);
-    return item ? item->text().toStdString() : std::string();
+    return item ? from_widget(item->text()) : std::string();
 }
 
 int flags_dialog_window::list_selection() const {

@@ -1,33 +1,22 @@
-// codepage_1251.cpp - the Windows-1251 table above ASCII.
+// codepage_1251.cpp - which Windows-1251 bytes have a glyph.
 #include "codepage_1251.h"
+
+#include "codepage/cp1251.h"
 
 namespace vgui {
 
 namespace {
 
-// Bytes 0x80..0xBF; 0x98 is undefined. 0xC0..0xFF map linearly to U+0410..U+044F.
-constexpr uint16_t upper_half[64] = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
-    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0000, 0x2122,
-    0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
-    0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
-    0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
-
 constexpr unsigned char first_control_free = 0x20;
 constexpr unsigned char delete_char = 0x7F;
-constexpr unsigned char first_cyrillic_letter = 0xC0;
-constexpr uint32_t unicode_cyrillic_a = 0x0410;
+constexpr unsigned char undefined_byte = 0x98;
 
 } // namespace
 
 uint32_t cp1251_to_unicode(unsigned char c) {
-    if (c < first_control_free || c == delete_char)
+    if (c < first_control_free || c == delete_char || c == undefined_byte)
         return 0;
-    if (c < 0x80)
-        return c;
-    if (c >= first_cyrillic_letter)
-        return unicode_cyrillic_a + (c - first_cyrillic_letter);
-    return upper_half[c - 0x80];
+    return codepage::cp1251_to_unicode(c);
 }
 
 } // namespace vgui

@@ -9,6 +9,7 @@
 #include "gameflags/legend_store.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -75,6 +76,14 @@ protected:
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at.center());
     }
     void type(control id, const char *keys) { QTest::keyClicks(field(id), keys); }
+    // Key presses carrying letters beyond Latin-1, as a keyboard layout
+    // delivers them (keyClicks passes Latin-1 only).
+    void type_unicode(control id, const QString &letters) {
+        for (QChar letter : letters) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+            QApplication::sendEvent(field(id), &press);
+        }
+    }
     void erase(control id) {
         while (!field(id)->text().isEmpty())
             QTest::keyClick(field(id), Qt::Key_Backspace);
@@ -122,6 +131,50 @@ TEST_F(Dialog, SelectingARowLoadsItIntoTheFields) {
     }
     erase(control::name);
     EXPECT_EQ(selected_row(), "(none)") << "an empty name drops the selection";
+}
+
+TEST_F(Dialog, ClickingTheSelectedRowAgainThrowsEditsAway) {
+    flag_set("keys", 2, 7);
+    open();
+    click_row("keys = 2 [exp. 07]");
+    type(control::name, "zz");
+    type(control::expiration, "1");
+    click(radio(control::radio_true));
+    click_row("keys = 2 [exp. 07]");
+    EXPECT_EQ(text(control::name), "keys");
+    EXPECT_EQ(text(control::expiration), "07");
+    EXPECT_EQ(text(control::value), "2");
+    EXPECT_FALSE(on(control::radio_true));
+    EXPECT_FALSE(on(control::radio_false));
+}
+
+// Names are single-byte Windows-1251 texts: the dialog shows their letters
+// and hands back the very bytes, so a Cyrillic flag can be found, changed and
+// deleted, and one typed in is stored in the code page.
+TEST_F(Dialog, CyrillicNamesKeepTheirBytes) {
+    const std::string door = "\xE4\xE2\xE5\xF0\xFC"; // "dver'" (door) in Windows-1251
+    const std::string key = "\xEA\xEB\xFE\xF7";       // "klyuch" (key)
+    flag_set(door, 3, 0);
+    open();
+    ASSERT_EQ(list()->count(), 1);
+    EXPECT_EQ(list()->item(0)->text(), QString::fromUtf8("\u0434\u0432\u0435\u0440\u044c = 3"));
+    EXPECT_EQ(window->list_row(0), door + " = 3");
+
+    click_row(list()->item(0)->text().toStdString());
+    EXPECT_EQ(window->text(control::name), door);
+    EXPECT_EQ(field(control::name)->text(), QString::fromUtf8("\u0434\u0432\u0435\u0440\u044c"));
+    erase(control::value);
+    type(control::value, "4");
+    click(button(control::set_flag));
+    EXPECT_EQ(flag_value(door), 4) << "Set changes the flag, it makes no new one";
+    EXPECT_EQ(store.flags().size(), 1u);
+    click(button(control::delete_flag));
+    EXPECT_EQ(flag_index(door), -1);
+
+    type_unicode(control::name, QString::fromUtf8("\u043a\u043b\u044e\u0447\u00e9"));
+    click(radio(control::radio_true));
+    click(button(control::set_flag));
+    EXPECT_EQ(flag_value(key + "?"), 1) << "a letter outside the code page is stored as '?'";
 }
 
 TEST_F(Dialog, TheValueFieldAndTheRadioButtonsFollowEachOther) {
