@@ -1,20 +1,17 @@
 // ratio_reporter.h - the console table of the scripting benchmarks, followed
-// by each VM benchmark's CPU time against its alternative's.
+// by the ratio each side-by-side benchmark measured (side_by_side.h).
 //
-// The machine the benchmarks run on is shared, so single times carry other
-// processes' load. Each repetition of a pair gives one ratio, and the median
-// of those ratios is what the program prints, with the lowest and highest
-// beside it. Run with --benchmark_repetitions=N (and, for pairs measured
-// close together in time, --benchmark_enable_random_interleaving=true); the
-// table then shows only the aggregates. The ratios need the single runs, so
+// Single runs on a shared machine carry other processes' load, so the
+// program prints the median of the repetitions' ratios, with the lowest and
+// highest beside it. Run with --benchmark_repetitions=N; the table then shows
+// only the aggregates. The ratios are read from the single runs, which
 // --benchmark_report_aggregates_only and --benchmark_display_aggregates_only
-// leave them out.
+// leave out.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -23,22 +20,22 @@
 
 namespace bench_ratio {
 
-// One printed ratio: subject's time divided by the baseline's.
+// One printed line: what is compared, and the benchmark that measured it.
 struct comparison {
     const char *label;
-    const char *subject;
-    const char *baseline;
+    const char *benchmark;
 };
 
 class reporter : public benchmark::ConsoleReporter {
 public:
-    explicit reporter(std::vector<comparison> pairs) : ConsoleReporter(OO_Tabular), comparisons(std::move(pairs)) {}
+    explicit reporter(std::vector<comparison> lines) : ConsoleReporter(OO_Tabular), comparisons(std::move(lines)) {}
 
     void ReportRuns(const std::vector<Run> &runs) override {
         std::vector<Run> shown;
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()][run.repetition_index] = run.GetAdjustedCPUTime();
+            auto ratio = run.counters.find("ratio");
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && ratio != run.counters.end())
+                ratios[run.benchmark_name()].push_back(ratio->second.value);
             if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1)
                 shown.push_back(run);
         }
@@ -48,32 +45,19 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nratios (CPU time, median of the repetitions' ratios [lowest, highest]):\n");
+        std::printf("\nratios (VM / alternative, CPU time; median of the runs [lowest, highest]):\n");
         for (const comparison &c : comparisons)
             print_ratio(c);
     }
 
 private:
-    // Ratios of the repetitions both benchmarks ran, in ascending order.
-    std::vector<double> ratios(const comparison &c) {
-        std::vector<double> found;
-        const auto &subject = times[c.subject];
-        const auto &baseline = times[c.baseline];
-        for (const auto &[repetition, time] : subject) {
-            auto other = baseline.find(repetition);
-            if (other != baseline.end() && other->second > 0)
-                found.push_back(time / other->second);
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-
     void print_ratio(const comparison &c) {
-        std::vector<double> found = ratios(c);
+        std::vector<double> found = ratios[c.benchmark];
         if (found.empty()) {
-            std::printf("%-44s (no single runs of both)\n", c.label);
+            std::printf("%-44s (no single runs)\n", c.label);
             return;
         }
+        std::sort(found.begin(), found.end());
         size_t middle = found.size() / 2;
         double median = found.size() % 2 ? found[middle] : (found[middle - 1] + found[middle]) / 2;
         std::printf("%-44s %9.4f  [%.4f, %.4f]  %zu runs\n", c.label, median, found.front(), found.back(),
@@ -81,15 +65,15 @@ private:
     }
 
     std::vector<comparison> comparisons;
-    std::map<std::string, std::map<int64_t, double>> times; // benchmark, repetition -> CPU time
+    std::map<std::string, std::vector<double>> ratios; // benchmark -> ratio of each run
 };
 
-// main() of a program whose benchmarks are compared in pairs.
-inline int run_and_compare(int argc, char **argv, std::vector<comparison> pairs) {
+// main() of a program whose side-by-side benchmarks print ratios.
+inline int run_and_compare(int argc, char **argv, std::vector<comparison> lines) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    reporter out(std::move(pairs));
+    reporter out(std::move(lines));
     benchmark::RunSpecifiedBenchmarks(&out);
     benchmark::Shutdown();
     return 0;
