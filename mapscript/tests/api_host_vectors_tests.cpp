@@ -14,7 +14,9 @@ namespace {
 
 std::vector<std::string> seen; // one line per slot call, the floats it read
 
-std::string floats(const float *v) { return api_host::vec(v); }
+std::string floats(const float *v) {
+    return api_host::num(v[0]) + "," + api_host::num(v[1]) + "," + api_host::num(v[2]);
+}
 
 // The slot functions, with the argument lists a host built to the layout has.
 ms_entity *sphere(ms_entity *, const float *centre, float radius) {

@@ -2,7 +2,9 @@
 #pragma once
 
 // Calls the global script function `name` without arguments. An undefined
-// name is a non-fatal error; an error raised by the function is fatal.
+// name is a non-fatal error; an error raised by the function, or by the
+// lookup of its name (a globals __index that raises), is fatal. Nothing is
+// raised outside a protected call.
 void call_script_function(const char *name);
 
 // The periodic timer's step of VM_Think.

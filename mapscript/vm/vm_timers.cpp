@@ -42,7 +42,7 @@ void call_function_after(const char *name, float delay) {
     if (delay < min_timer_delay) {
         if (vm.host.con_printf)
             vm.host.con_printf("pf_CallFunction: got a delay too low (%f), isn't it better to perform a direct call?\n",
-                           static_cast<double>(delay));
+                               static_cast<double>(delay));
         call_script_function(name);
         return;
     }

@@ -14,7 +14,24 @@ constexpr std::string_view expiration_mark = "[exp. ";
 
 std::string_view up_to_blank(std::string_view text) { return text.substr(0, text.find(' ')); }
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+// Windows-1251 capitals: A..YA run 0xC0..0xDF, their small letters 0x20
+// above; YO is the one capital outside the run.
+constexpr unsigned char first_cyrillic_capital = 0xC0;
+constexpr unsigned char last_cyrillic_capital = 0xDF;
+constexpr unsigned char cyrillic_case_step = 0x20;
+constexpr unsigned char capital_yo = 0xA8;
+constexpr unsigned char small_yo = 0xB8;
+
+// A byte of a Windows-1251 text in small letters, as an unsigned number, so
+// that the order does not hang on whether char is signed.
+unsigned char lower(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= first_cyrillic_capital && byte <= last_cyrillic_capital)
+        return static_cast<unsigned char>(byte + cyrillic_case_step);
+    if (byte == capital_yo)
+        return small_yo;
+    return static_cast<unsigned char>(std::tolower(byte));
+}
 
 } // namespace
 

@@ -29,7 +29,8 @@ struct parsed_row {
 // The value is judged by the character two places after the first '='.
 parsed_row parse_flag_row(std::string_view row);
 
-// The list box's order: case-insensitive, ties broken by the bytes.
+// The list box's order: case-insensitive (Latin and Windows-1251 Cyrillic
+// letters), bytes compared as unsigned, ties broken by the bytes.
 bool list_row_before(std::string_view a, std::string_view b);
 
 // A field read as a signed decimal integer: leading blanks, an optional '-'

@@ -70,6 +70,14 @@ TEST(FlagRowText, ListOrderIgnoresCase) {
     EXPECT_EQ(rows, (std::vector<std::string>{"alpha = FALSE", "Alpha = TRUE", "beta = 1", "Gamma = 2"}));
 }
 
+// Windows-1251 names sort after Latin ones, their capitals with their small
+// letters ("\xC1" is the capital of "\xE1", "\xA8" of "\xB8").
+TEST(FlagRowText, ListOrderPutsCyrillicAfterLatinAndIgnoresItsCase) {
+    std::vector<std::string> rows = {"\xE2 = 1", "\xC1 = 2", "z = 3", "\xE1 = 4", "\xA8 = 5", "\xB8 = 6"};
+    std::sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return list_row_before(a, b); });
+    EXPECT_EQ(rows, (std::vector<std::string>{"z = 3", "\xA8 = 5", "\xB8 = 6", "\xC1 = 2", "\xE1 = 4", "\xE2 = 1"}));
+}
+
 // ---- the procedure over recording controls
 
 class recording_controls : public flags_dialog_controls {

@@ -154,7 +154,7 @@ TEST_F(Dialog, ClickingTheSelectedRowAgainThrowsEditsAway) {
 TEST_F(Dialog, CyrillicNamesKeepTheirBytes) {
     const std::string door = "\xE4\xE2\xE5\xF0\xFC"; // "dver'" (door) in Windows-1251
     const std::string key = "\xEA\xEB\xFE\xF7";       // "klyuch" (key)
-    flag_set(door, 3, 0);
+    flag_set(door.c_str(), 3, 0);
     open();
     ASSERT_EQ(list()->count(), 1);
     EXPECT_EQ(list()->item(0)->text(), QString::fromUtf8("\u0434\u0432\u0435\u0440\u044c = 3"));
@@ -166,15 +166,15 @@ TEST_F(Dialog, CyrillicNamesKeepTheirBytes) {
     erase(control::value);
     type(control::value, "4");
     click(button(control::set_flag));
-    EXPECT_EQ(flag_value(door), 4) << "Set changes the flag, it makes no new one";
+    EXPECT_EQ(flag_value(door.c_str()), 4) << "Set changes the flag, it makes no new one";
     EXPECT_EQ(store.flags().size(), 1u);
     click(button(control::delete_flag));
-    EXPECT_EQ(flag_index(door), -1);
+    EXPECT_EQ(flag_index(door.c_str()), -1);
 
     type_unicode(control::name, QString::fromUtf8("\u043a\u043b\u044e\u0447\u00e9"));
     click(radio(control::radio_true));
     click(button(control::set_flag));
-    EXPECT_EQ(flag_value(key + "?"), 1) << "a letter outside the code page is stored as '?'";
+    EXPECT_EQ(flag_value((key + "?").c_str()), 1) << "a letter outside the code page is stored as '?'";
 }
 
 TEST_F(Dialog, TheValueFieldAndTheRadioButtonsFollowEachOther) {
@@ -250,6 +250,7 @@ TEST_F(Dialog, PictureOfTheOpenDialog) {
     flag_set("generator_on", 0, 0);
     flag_set("keys", 3, 2);
     flag_set("visits", 12, 123);
+    flag_set("\xE4\xE2\xE5\xF0\xFC_\xEF\xEE\xE4\xE2\xE0\xEB\xE0", 1, 5); // a Cyrillic name, Windows-1251
     open();
     click_row("keys = 3 [exp. 02]");
     QApplication::processEvents();
