@@ -31,9 +31,11 @@ struct index_entry {
 
 flag_list store;
 
-// Keys view the names inside the list's records, which never move and whose
-// names never change while the record lives.
-std::unordered_map<std::string_view, index_entry> name_index;
+// Each key views the name inside its entry's first record (records never
+// move, and their names never change while they live). When the first record
+// changes, the key moves with it: a key must never view a freed record.
+using flag_index_map = std::unordered_map<std::string_view, index_entry>;
+flag_index_map name_index;
 
 // The name as flags compare it: its first 63 characters.
 std::string_view flag_key(const char *name) {
@@ -47,14 +49,24 @@ flag_list::iterator find_in_store(const char *name) {
     return found == name_index.end() ? store.end() : found->second.first;
 }
 
+// Makes `record` (same name) the first of its entry, key included. Moving
+// the node allocates nothing.
+void make_first(flag_index_map::iterator entry, flag_list::iterator record) {
+    auto node = name_index.extract(entry);
+    node.key() = flag_key(record->name);
+    node.mapped().first = record;
+    name_index.insert(std::move(node));
+}
+
 // Puts a new record at the head; it becomes the first of its name.
 void insert_at_head(const game_flag &flag) {
     store.push_front(flag);
     auto it = store.begin();
     try {
         auto [entry, added] = name_index.try_emplace(flag_key(it->name), index_entry{it, 0});
-        entry->second.first = it;
         ++entry->second.records;
+        if (!added)
+            make_first(entry, it);
     } catch (...) {
         store.pop_front(); // the list never holds a record the index lacks
         throw;
@@ -69,10 +81,12 @@ flag_list::iterator erase_record(flag_list::iterator it) {
     if (--entry->second.records == 0) {
         name_index.erase(entry);
     } else if (entry->second.first == it) {
+        // The first record of a name goes: the next one down the list takes
+        // its place, where a walk from the head would find it.
         auto later = next;
         while (std::strncmp(later->name, it->name, significant_name_length) != 0)
             ++later;
-        entry->second.first = later;
+        make_first(entry, later);
     }
     store.erase(it);
     return next;
