@@ -19,11 +19,23 @@ set(NW_PLUGIN_DIR ${CMAKE_BINARY_DIR}/plugins)
 file(MAKE_DIRECTORY ${NW_PLUGIN_DIR})
 
 # nw_plugin(<target>) puts a shared library into NW_PLUGIN_DIR without the
-# "lib" prefix: plugins/mapscript.so, plugins/hudkit.so ...
+# "lib" prefix: plugins/mapscript.so, plugins/hudkit.so ... (a Windows DLL is
+# a "runtime" file to CMake: plugins/mapscript.dll).
 function(nw_plugin target)
   set_target_properties(${target} PROPERTIES
     PREFIX ""
-    LIBRARY_OUTPUT_DIRECTORY ${NW_PLUGIN_DIR})
+    LIBRARY_OUTPUT_DIRECTORY ${NW_PLUGIN_DIR}
+    RUNTIME_OUTPUT_DIRECTORY ${NW_PLUGIN_DIR})
+endfunction()
+
+# nw_windows_def(<out> <library file name> <names...>) writes a
+# module-definition file that exports exactly <names>, undecorated.
+function(nw_windows_def out library)
+  set(text "LIBRARY ${library}\nEXPORTS\n")
+  foreach(name IN LISTS ARGN)
+    string(APPEND text "    ${name}\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${out} CONTENT "${text}" @ONLY)
 endfunction()
 
 # nw_test(<name> SOURCES ... [LIBS ...]) builds one GoogleTest program and
@@ -43,6 +55,14 @@ function(nw_test name)
     NW_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # PROPERTIES takes name/value pairs: a value holding ';' would split into
   # several and shift every pair after it. NW_PLUGIN_DIR is compiled in.
+  if(CMAKE_CROSSCOMPILING)
+    # One ctest entry per program: each case in its own Wine start would
+    # cost seconds apiece. The emulator (Wine) comes from the toolchain.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "${NW_WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix LABELS "windows;${T_LABELS}")
+    return()
+  endif()
   set(props ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   if(T_LABELS)
     list(APPEND props LABELS ${T_LABELS})
@@ -75,6 +95,10 @@ endfunction()
 # compiles a public header for 32-bit x86, where its static_asserts pin every
 # boundary record to the byte layout the engine uses.
 function(nw_abi_check name header)
+  if(WIN32)
+    nw_windows_abi_check(${name} ${header} ${ARGN})
+    return()
+  endif()
   set(includes)
   foreach(dir IN LISTS ARGN)
     list(APPEND includes -I${dir})

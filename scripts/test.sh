@@ -3,7 +3,9 @@
 #   1. a normal build with warnings as errors, all tests;
 #   2. an AddressSanitizer + UndefinedBehaviorSanitizer build, all tests;
 #   3. a ThreadSanitizer build of the concurrency tests (ctest label tsan);
-#   4. a clang build of the libFuzzer targets, each run for a bounded time.
+#   4. a clang build of the libFuzzer targets, each run for a bounded time;
+#   5. the Windows DLLs: a 32-bit MinGW build whose export tables are checked
+#      from the PE headers, and a 64-bit one whose tests run under Wine.
 # Build folders live under build/ and are reused on the next run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,5 +37,13 @@ stage "fuzz targets"
 CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNW_FUZZ=ON -DNW_BENCH=OFF
 cmake --build build/fuzz -j"$jobs" --target nw_fuzz_targets
 ctest --test-dir build/fuzz --output-on-failure -L fuzz --no-tests=error
+
+stage "windows builds"
+configure build/win32 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake
+cmake --build build/win32 -j"$jobs"
+ctest --test-dir build/win32 --output-on-failure -L windows --no-tests=error
+configure build/win64 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake
+cmake --build build/win64 -j"$jobs"
+ctest --test-dir build/win64 --output-on-failure -j"$jobs" -L windows --no-tests=error
 
 stage "all stages passed"

@@ -8,6 +8,18 @@
 // ask on paths where a call would cost as much as the answer saves.
 #pragma once
 
+#if defined(_WIN32)
+
+namespace os {
+
+// Windows keeps no such flag (the loader itself starts worker threads), so
+// the answer is the safe one: other threads may exist.
+inline bool only_thread_in_process() { return false; }
+
+} // namespace os
+
+#else
+
 #include <sys/single_threaded.h>
 
 namespace os {
@@ -15,3 +27,5 @@ namespace os {
 inline bool only_thread_in_process() { return __libc_single_threaded != 0; }
 
 } // namespace os
+
+#endif
