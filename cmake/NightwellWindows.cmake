@@ -93,3 +93,10 @@ function(nw_windows_abi_check name header)
     COMMENT "Checking the 32-bit layout of ${name}")
   add_custom_target(abi32_${name} ALL DEPENDS ${stamp})
 endfunction()
+
+# hudkit itself stays on the Linux stand-ins, but its boundary records (the
+# 92-word host table, the 10-word operations table, the screen record) are
+# the game client's, so the 32-bit compiler checks them too.
+if(EXISTS ${PROJECT_SOURCE_DIR}/hudkit/include/hudkit.h)
+  nw_windows_abi_check(hudkit ${PROJECT_SOURCE_DIR}/hudkit/include/hudkit.h)
+endif()
