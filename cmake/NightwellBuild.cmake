@@ -91,18 +91,26 @@ function(nw_fuzzer name)
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
 endfunction()
 
-# nw_abi_check(<name> <header> [<include dir>...]) registers a test that
-# compiles a public header for 32-bit x86, where its static_asserts pin every
-# boundary record to the byte layout the engine uses.
+# nw_abi_check(<name> <header> [<include dir>...]) compiles a public header
+# for 32-bit x86, where its static_asserts pin every boundary record to the
+# byte layout the engine uses: as a test with the host compiler's -m32, or,
+# in the 32-bit Windows build, with the target compiler itself as part of the
+# build (a 64-bit Windows build has nothing to add).
 function(nw_abi_check name header)
-  if(WIN32)
-    nw_windows_abi_check(${name} ${header} ${ARGN})
-    return()
-  endif()
   set(includes)
   foreach(dir IN LISTS ARGN)
     list(APPEND includes -I${dir})
   endforeach()
-  add_test(NAME abi32.${name}
-    COMMAND ${CMAKE_CXX_COMPILER} -m32 -std=c++20 -fsyntax-only -Wall -Werror ${includes} -x c++ ${header})
+  set(check -std=c++20 -fsyntax-only -Wall -Werror ${includes} -x c++ ${header})
+  if(NOT WIN32)
+    add_test(NAME abi32.${name} COMMAND ${CMAKE_CXX_COMPILER} -m32 ${check})
+  elseif(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/abi32_${name}.stamp)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_CXX_COMPILER} ${check}
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${header}
+      COMMENT "Checking the 32-bit layout of ${name}")
+    add_custom_target(abi32_${name} ALL DEPENDS ${stamp})
+  endif()
 endfunction()

@@ -74,29 +74,9 @@ function(nw_windows_exports target)
   set_tests_properties(pe_exports.${target} PROPERTIES LABELS windows)
 endfunction()
 
-# nw_windows_abi_check(<name> <header> [<include dir>...]) compiles a public
-# header with the 32-bit target compiler as part of the build, so its
-# static_asserts pin the boundary records to the game's layout.
-function(nw_windows_abi_check name header)
-  if(NOT NW_WINDOWS_32)
-    return()
-  endif()
-  set(includes)
-  foreach(dir IN LISTS ARGN)
-    list(APPEND includes -I${dir})
-  endforeach()
-  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/abi32_${name}.stamp)
-  add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only -Wall -Werror ${includes} -x c++ ${header}
-    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${header}
-    COMMENT "Checking the 32-bit layout of ${name}")
-  add_custom_target(abi32_${name} ALL DEPENDS ${stamp})
-endfunction()
-
 # hudkit itself stays on the Linux stand-ins, but its boundary records (the
 # 92-word host table, the 10-word operations table, the screen record) are
 # the game client's, so the 32-bit compiler checks them too.
 if(EXISTS ${PROJECT_SOURCE_DIR}/hudkit/include/hudkit.h)
-  nw_windows_abi_check(hudkit ${PROJECT_SOURCE_DIR}/hudkit/include/hudkit.h)
+  nw_abi_check(hudkit ${PROJECT_SOURCE_DIR}/hudkit/include/hudkit.h)
 endif()

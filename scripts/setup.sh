@@ -38,18 +38,27 @@ fi
 
 # The Windows host Lua library is compiled from the distribution's own Lua 5.1
 # source package. apt-get source checks it against the signed archive index;
-# it needs the source index, which a minimal image leaves out.
+# it needs the source index, which a minimal image leaves out: it is then
+# added beside the binary index, from the same archives.
+enable_source_index() {
+  local list=/etc/apt/sources.list.d/nightwell-deb-src
+  echo "setup: enabling the Debian source index"
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      $sudo tee "$list.sources" >/dev/null
+  else
+    sed -n -e 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo tee "$list.list" >/dev/null
+  fi
+  apt_get update -qq
+}
+
 lua_src=build/third_party/lua5.1
 if [ ! -f "$lua_src/src/lua.h" ]; then
-  if ! apt-get source --print-uris lua5.1 >/dev/null 2>&1; then
-    echo "setup: enabling the Debian source index"
-    sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-      $sudo tee /etc/apt/sources.list.d/nightwell-deb-src.sources >/dev/null
-    apt_get update -qq
-  fi
-  rm -rf build/third_party/lua-fetch && mkdir -p build/third_party/lua-fetch
-  (cd build/third_party/lua-fetch && apt-get source -qq lua5.1 >/dev/null)
+  apt-get source --print-uris lua5.1 >/dev/null 2>&1 || enable_source_index
+  fetch=build/third_party/lua-fetch
+  rm -rf "$fetch" && mkdir -p "$fetch"
+  (cd "$fetch" && apt-get source -qq lua5.1 >/dev/null)
   rm -rf "$lua_src"
-  mv build/third_party/lua-fetch/lua5.1-*/ "$lua_src"
-  rm -rf build/third_party/lua-fetch
+  mv "$fetch"/lua5.1-*/ "$lua_src"
+  rm -rf "$fetch"
 fi

@@ -5,8 +5,8 @@
 // A copy of the DLL under another file name is a module of its own, so it
 // can be loaded and unloaded while the test program keeps the original.
 #include "corekit.h"
+#include "os/attached_module.h"
 #include "os/file_ops.h"
-#include "os/module.h"
 
 #include <gtest/gtest.h>
 
@@ -22,21 +22,9 @@ std::vector<std::uint32_t> failed_sizes;
 void record_failure(std::uint32_t size) { failed_sizes.push_back(size); }
 
 // The copy, loaded through the system loader (which runs its entry point).
-class LoadedCopy {
+class LoadedCopy : public os::AttachedModule {
 public:
-    LoadedCopy() : module_(os::module_load_attached(library_copy.c_str())) {}
-    ~LoadedCopy() { os::module_free_attached(module_); }
-    LoadedCopy(const LoadedCopy &) = delete;
-    LoadedCopy &operator=(const LoadedCopy &) = delete;
-
-    bool ok() const { return module_ != nullptr; }
-    template <class Function>
-    Function get(const char *name) const {
-        return reinterpret_cast<Function>(os::module_symbol(module_, name));
-    }
-
-private:
-    os::Module *module_;
+    LoadedCopy() : AttachedModule(library_copy.c_str()) {}
 };
 
 class CorekitLoad : public ::testing::Test {

@@ -1,5 +1,7 @@
-# check_stack_cleanup32.cmake - the 32-bit nightdrv.dll keeps the standard
-# calling convention of 32-bit OpenGL, read from its machine code:
+# check_stack_cleanup32.cmake - the 32-bit nightdrv.dll starts at
+# DllInitialize (the image's entry point is the export of ordinal 1) and
+# keeps the standard calling convention of 32-bit OpenGL, read from its
+# machine code:
 #   - every forwarded export is one indirect jump through the system entry
 #     table, so the system entry removes the arguments and returns straight
 #     to the caller;
@@ -24,6 +26,20 @@ endif()
 execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${DLL} OUTPUT_VARIABLE code RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${OBJDUMP} -d ${DLL} failed")
+endif()
+
+# The loader's entry point is DllInitialize itself, not a runtime start-up
+# routine: the header's entry address is the export's address.
+execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE headers)
+if(NOT headers MATCHES "AddressOfEntryPoint[ \t]+0*([0-9a-fA-F]+)")
+  message(FATAL_ERROR "${DLL}: no entry point")
+endif()
+set(entry_rva ${CMAKE_MATCH_1})
+if(NOT headers MATCHES "\\[ *0\\] \\+base\\[ *1\\] +0*([0-9a-fA-F]+) +Export RVA")
+  message(FATAL_ERROR "${DLL}: no export of ordinal 1")
+endif()
+if(NOT entry_rva STREQUAL CMAKE_MATCH_1)
+  message(FATAL_ERROR "${DLL}: entry point at ${entry_rva}, DllInitialize (ordinal 1) at ${CMAKE_MATCH_1}")
 endif()
 
 # The argument bytes of `name` in the import library ("_name@n").

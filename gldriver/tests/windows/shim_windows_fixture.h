@@ -8,6 +8,7 @@
 #pragma once
 
 #include "fake_system/fake_gl_call.h"
+#include "os/attached_module.h"
 #include "os/module.h"
 
 #include <gtest/gtest.h>
@@ -57,21 +58,9 @@ private:
 };
 
 // The shim loaded through the system loader (its entry point runs there).
-class LoadedShim {
+class LoadedShim : public os::AttachedModule {
 public:
-    LoadedShim() : module_(os::module_load_attached(shim_path)) {}
-    ~LoadedShim() { os::module_free_attached(module_); }
-    LoadedShim(const LoadedShim &) = delete;
-    LoadedShim &operator=(const LoadedShim &) = delete;
-
-    os::Module *module() const { return module_; }
-    template <class Function>
-    Function get(const char *name) const {
-        return reinterpret_cast<Function>(os::module_symbol(module_, name));
-    }
-
-private:
-    os::Module *module_;
+    LoadedShim() : AttachedModule(shim_path) {}
 };
 
 // The complete system library installed, the shim loaded, the recorder

@@ -3,7 +3,7 @@
 // the host extras from the host Lua DLL beside it, unloaded again (detach
 // closes the state and forgets the flags).
 #include "fake_host.h"
-#include "os/module.h"
+#include "os/attached_module.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +13,9 @@ namespace {
 
 const std::string plugin_path = NW_PLUGIN_DIR "/mapscript.dll";
 
-class LoadedPlugin {
+class LoadedPlugin : public os::AttachedModule {
 public:
-    LoadedPlugin() : module_(os::module_load_attached(plugin_path.c_str())) {}
-    ~LoadedPlugin() { os::module_free_attached(module_); }
-    LoadedPlugin(const LoadedPlugin &) = delete;
-    LoadedPlugin &operator=(const LoadedPlugin &) = delete;
-
-    bool ok() const { return module_ != nullptr; }
-    template <class Function>
-    Function get(const char *name) const {
-        return reinterpret_cast<Function>(os::module_symbol(module_, name));
-    }
-
-private:
-    os::Module *module_;
+    LoadedPlugin() : AttachedModule(plugin_path.c_str()) {}
 };
 
 // The level script: the preprocessor (in the host Lua DLL) must see
