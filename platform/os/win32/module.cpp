@@ -7,8 +7,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 namespace os {
 
@@ -44,8 +46,11 @@ Module *module_load(const char *path) {
         return nullptr;
     }
     // The altered search order resolves the library's own imports from its
-    // folder first, as for a library the engine loads from the game folder.
-    HMODULE handle = LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    // folder first, as for a library the engine loads from the game folder;
+    // it wants backslashes, and callers may join paths with '/'.
+    std::string native_path(path);
+    std::replace(native_path.begin(), native_path.end(), '/', '\\');
+    HMODULE handle = LoadLibraryExA(native_path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!handle)
         remember_system_error(path);
     return reinterpret_cast<Module *>(handle);
