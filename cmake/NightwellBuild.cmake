@@ -53,8 +53,6 @@ function(nw_test name)
     NW_PLUGIN_DIR="${NW_PLUGIN_DIR}"
     NW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     NW_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  # PROPERTIES takes name/value pairs: a value holding ';' would split into
-  # several and shift every pair after it. NW_PLUGIN_DIR is compiled in.
   if(CMAKE_CROSSCOMPILING)
     # One ctest entry per program: each case in its own Wine start would
     # cost seconds apiece. The emulator (Wine) comes from the toolchain.
@@ -63,6 +61,8 @@ function(nw_test name)
       ENVIRONMENT "${NW_WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix LABELS "windows;${T_LABELS}")
     return()
   endif()
+  # PROPERTIES takes name/value pairs: a value holding ';' would split into
+  # several and shift every pair after it. NW_PLUGIN_DIR is compiled in.
   set(props ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   if(T_LABELS)
     list(APPEND props LABELS ${T_LABELS})
