@@ -42,7 +42,10 @@ stage "windows builds"
 configure build/win32 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake
 cmake --build build/win32 -j"$jobs"
 ctest --test-dir build/win32 --output-on-failure -L windows --no-tests=error
-configure build/win64 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake
+# The 64-bit build is there for its tests: lightly optimised and without
+# debug information it builds in about half the time.
+configure build/win64 -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DCMAKE_C_FLAGS_RELEASE=-O1 \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake
 cmake --build build/win64 -j"$jobs"
 ctest --test-dir build/win64 --output-on-failure -j"$jobs" -L windows --no-tests=error
 
