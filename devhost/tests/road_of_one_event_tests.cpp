@@ -10,7 +10,10 @@
 //
 // The console and the panel tree are checked at each step, and the frames
 // before, during and after are written to road_frames/ in the build folder
-// to be looked at.
+// to be looked at. A second road: the load confirmation of game state 255,
+// answered Yes, loads the newest saved game through "quickload2".
+//
+// The game folder is a copy of the sample, since saving writes into it.
 #include "client/client_host.h"
 #include "client/key_names.h"
 #include "console.h"
@@ -33,6 +36,15 @@ using namespace devhost;
 constexpr float tick = 0.05f;
 // The sample script's Tick queues its message box on its third call.
 constexpr int ticks_to_box = 3;
+
+// A fresh copy of the sample game folder for this test.
+fs::path copy_of_sample() {
+    const fs::path root = fs::temp_directory_path() /
+                          ("devhost_road_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root);
+    fs::copy(fs::path(NW_SOURCE_DIR) / "sample", root, fs::copy_options::recursive);
+    return root;
+}
 
 class RoadOfOneEvent : public ::testing::Test {
 protected:
@@ -73,9 +85,28 @@ protected:
         console.run_queue();
     }
 
+    void TearDown() override { fs::remove_all(root); }
+
+    // The box the viewport showed last: its newest child with children.
+    vgui::Panel *newest_box() const {
+        for (int i = view->getChildCount() - 1; i >= 0; --i)
+            if (view->getChild(i)->getChildCount() > 0)
+                return view->getChild(i);
+        return nullptr;
+    }
+
+    static void click(ClientHost &client, vgui::Panel &button) {
+        int x0, y0, x1, y1;
+        button.getAbsExtents(x0, y0, x1, y1);
+        client.mouse_move((x0 + x1) / 2, (y0 + y1) / 2);
+        client.mouse_button(vgui::MouseCode::left, true);
+        client.mouse_button(vgui::MouseCode::left, false);
+    }
+
     fs::path frames = fs::path(NW_BINARY_DIR) / "devhost" / "tests" / "road_frames";
+    fs::path root = copy_of_sample();
     Console console;
-    GameFolder game{fs::path(NW_SOURCE_DIR) / "sample"};
+    GameFolder game{root};
     ServerHost server{console, game};
     ServerWorld world{server};
     ClientHost client{console, game, ClientOptions{640, 480, "maps/courtyard.bsp"}};
@@ -102,10 +133,7 @@ TEST_F(RoadOfOneEvent, ScriptMessageBoxToClickAndGone) {
     EXPECT_FALSE(logged("Unknown command")) << console.log();
     EXPECT_FALSE(logged("ERROR")) << console.log();
     ASSERT_EQ(view->getChildCount(), children + 3) << console.log();
-    vgui::Panel *box = nullptr;
-    for (int i = children; i < view->getChildCount(); ++i)
-        if (view->getChild(i)->getChildCount() > 0)
-            box = view->getChild(i);
+    vgui::Panel *box = newest_box();
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
     // Title bar, close button, text, OK button; centred on the screen.
@@ -144,6 +172,38 @@ TEST_F(RoadOfOneEvent, ScriptMessageBoxToClickAndGone) {
     press_bound_key();
     EXPECT_TRUE(logged("key reached the game")) << console.log();
     shot("road_5_after");
+}
+
+TEST_F(RoadOfOneEvent, LoadConfirmationYesLoadsTheNewestSave) {
+    for (int i = 0; i < 5; ++i)
+        server.run_frame(tick); // time 1.25
+    console.execute("save quick");
+    ASSERT_TRUE(logged("save: saved quick")) << console.log();
+    for (int i = 0; i < 10; ++i)
+        server.run_frame(tick);
+    client_frames(2);
+    const int children = view->getChildCount();
+
+    console.execute("set_state 1 255");
+    vgui::Panel *box = newest_box();
+    ASSERT_EQ(view->getChildCount(), children + 4); // the box and three tooltips
+    // Title bar, close button, text, No, Yes.
+    ASSERT_EQ(box->getChildCount(), 5);
+    client_frames(8);
+    EXPECT_TRUE(client.ops().get_cursor_mode());
+    // The question picture gets its texture when the toolkit first paints it
+    // (after the box, in the same pass): from the second frame on it shows.
+    client.render_frame();
+    shot("load_confirm_shown");
+
+    console.clear_log();
+    click(client, *box->getChild(4));
+    console.run_queue();
+    EXPECT_TRUE(logged("load: loaded quick (map courtyard, time 1.25)")) << console.log();
+    EXPECT_FLOAT_EQ(server.globals().time, 1.25f);
+    client_frames(8);
+    EXPECT_EQ(view->getChildCount(), children);
+    EXPECT_FALSE(client.ops().get_cursor_mode());
 }
 
 } // namespace
