@@ -13,6 +13,8 @@
 
 #include "ui_fixture.h"
 
+#include "os/key_hook.h"
+
 #include "vgui/font.h"
 
 #include <algorithm>
@@ -163,7 +165,7 @@ TEST_F(MessageBoxTest, ALongerTextGrowsTheBoxAndKeepsItCentred) {
     EXPECT_TRUE(titled->closeButton().isVisible());
 }
 
-TEST_F(MessageBoxTest, BoxesFadeInShowTheCursorAndEscClosesTheNewerFirst) {
+TEST_F(MessageBoxTest, BoxesFadeInShowTheCursorAndEscapeClosesTheNewerFirst) {
     ASSERT_TRUE(host.run({"msgbox", "COURTYARD_ALARM", "COURTYARD_TITLE", "8"}));
     ASSERT_TRUE(host.run({"msgbox", "COURTYARD_ALARM", "COURTYARD_TITLE", "16"}));
     auto shown = boxes();
@@ -173,13 +175,16 @@ TEST_F(MessageBoxTest, BoxesFadeInShowTheCursorAndEscClosesTheNewerFirst) {
     frame(0.1f);
     EXPECT_TRUE(ops.get_cursor_mode());
     EXPECT_EQ(ops.key_event(1, 'a', "+attack"), 0); // keys swallowed while a box is open
-    EXPECT_TRUE(view->closeTopWindow());
+    ASSERT_NE(ops.install_key_hook(nullptr), nullptr);
+    constexpr os::WPARAM escape = 27;
+    EXPECT_EQ(os::feed_keyboard_hooks(escape, os::key_message_flags(false, false)), 1);
     EXPECT_EQ(shown[1]->getFade(), CHudkit_Panel::Fade::out);
     EXPECT_EQ(shown[0]->getFade(), CHudkit_Panel::Fade::in);
     close_and_settle();
     EXPECT_EQ(boxes(), (std::vector<CHudkit_MessageBox *>{shown[0]}));
-    EXPECT_TRUE(view->closeTopWindow());
+    EXPECT_EQ(os::feed_keyboard_hooks(escape, os::key_message_flags(false, false)), 1);
     close_and_settle();
+    EXPECT_EQ(ops.remove_key_hook(), 1);
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(view->message_box_count(), 0);
     EXPECT_FALSE(ops.get_cursor_mode());
