@@ -97,9 +97,6 @@ int Preprocessor::handle_directive(const Directive &directive, int line, std::st
     // Like C: in excluded lines only the conditionals count.
     if (!active())
         return 0;
-    if (directive.kind == DirectiveKind::unknown)
-        return fail(LUA_ERRSYNTAX, line,
-                    "unknown directive \"" + directive_text(directive.word) + "\"");
     if (directive.problem != DirectiveProblem::none)
         return fail(LUA_ERRSYNTAX, line, problem_message(directive));
     switch (directive.kind) {
