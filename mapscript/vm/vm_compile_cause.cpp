@@ -1,0 +1,130 @@
+// vm_compile_cause.cpp - the cause of a compile failure, followed into
+// included files.
+#include "vm/vm_compile_cause.h"
+
+#include "hostlua.h"
+#include "vm/vm_load.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <string_view>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
+namespace {
+
+// As deep as the preprocessor follows includes.
+constexpr int max_include_depth = 16;
+
+// Line `number` (from 1) of `text`, with line breaks counted as Lua counts
+// them: "\n", "\r", "\r\n" and "\n\r" each end one line.
+std::string_view line_of(std::string_view text, long number) {
+    size_t start = 0;
+    for (long line = 1; line < number; ++line) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            return {};
+        size_t next = end + 1;
+        if (next < text.size() && (text[next] == '\r' || text[next] == '\n') && text[next] != text[end])
+            ++next;
+        start = next;
+    }
+    size_t end = text.find_first_of("\r\n", start);
+    return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+// The line number in "<chunk>:<line>: ..." or 0.
+long message_line(const std::string &message, std::string_view display_name) {
+    if (message.compare(0, display_name.size(), display_name) != 0 || message.size() <= display_name.size() ||
+        message[display_name.size()] != ':')
+        return 0;
+    return std::strtol(message.c_str() + display_name.size() + 1, nullptr, 10);
+}
+
+// The file an #include line names: the text between its first two '"'.
+std::string_view included_name(std::string_view line) {
+    size_t open = line.find('"');
+    if (open == std::string_view::npos)
+        return {};
+    size_t close = line.find('"', open + 1);
+    if (close == std::string_view::npos)
+        return {};
+    return line.substr(open + 1, close - open - 1);
+}
+
+std::string cause_of(lua_State *L, std::string_view source, std::string_view preprocessed,
+                     const std::string &chunk_name, int depth);
+
+// The cause inside the included file `name`, or "" when it compiles alone.
+std::string cause_in_include(lua_State *L, const std::string &name, int depth) {
+    int32_t length = -1;
+    void *buffer = script_open_hook(name.c_str(), &length);
+    if (!buffer)
+        return {};
+    std::string text = length >= 0 ? std::string(static_cast<const char *>(buffer), static_cast<size_t>(length))
+                                   : std::string(static_cast<const char *>(buffer));
+    script_close_hook(buffer);
+    text.resize(std::strlen(text.c_str())); // the text ends at a NUL, as the preprocessor reads it
+    char *preprocessed = nullptr;
+    std::string cause;
+    if (lua_preprocessor(L, text.c_str(), &preprocessed) == 0 && preprocessed)
+        cause = cause_of(L, text, preprocessed, "@" + name, depth + 1);
+    lua_free(preprocessed);
+    return cause;
+}
+
+std::string cause_of(lua_State *L, std::string_view source, std::string_view preprocessed,
+                     const std::string &chunk_name, int depth) {
+    // luaL_loadbuffer would take such text as bytecode, which Lua 5.1 cannot
+    // check well enough to load from outside input.
+    if (!preprocessed.empty() && preprocessed[0] == LUA_SIGNATURE[0])
+        return chunk_name.substr(1) + ":1: compiled chunk given as script text";
+    int top = lua_gettop(L);
+    if (luaL_loadbuffer(L, preprocessed.data(), preprocessed.size(), chunk_name.c_str()) == 0) {
+        lua_settop(L, top);
+        return {};
+    }
+    const char *text = lua_tostring(L, -1);
+    std::string message = text ? text : "";
+    lua_settop(L, top);
+
+    // An output line that differs from its input line and is not empty was
+    // put there by an #include: the error lies in the included text.
+    std::string_view display_name = std::string_view(chunk_name).substr(1);
+    long line = message_line(message, display_name);
+    std::string_view in = line_of(source, line);
+    std::string_view out = line_of(preprocessed, line);
+    if (line <= 0 || depth >= max_include_depth || out.empty() || in == out)
+        return message;
+    std::string name(included_name(in));
+    if (name.empty())
+        return message;
+    std::string inner = cause_in_include(L, name, depth);
+    if (inner.empty())
+        return message;
+    return inner + " (included from " + std::string(display_name) + ":" + std::to_string(line) + ")";
+}
+
+} // namespace
+
+void compile_cause(lua_State *L, const char *source, const char *preprocessed, const char *chunk_name,
+                   char *out, size_t out_size) {
+    if (out_size == 0)
+        return;
+    out[0] = '\0';
+    if (!L || !source || !preprocessed || !chunk_name || chunk_name[0] != '@')
+        return;
+    try {
+        std::string cause = cause_of(L, source, preprocessed, chunk_name, 0);
+        std::snprintf(out, out_size, "%s", cause.c_str());
+    } catch (const std::exception &) {
+        // Out of memory: the first error line still says what failed.
+        out[0] = '\0';
+    }
+}
