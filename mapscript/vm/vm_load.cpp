@@ -6,6 +6,7 @@
 #include "vm/host_slot.h"
 #include "vm/vm_compile_cause.h"
 #include "vm/vm_error.h"
+#include "vm/vm_guard.h"
 #include "vm/vm_state.h"
 
 #include <cstdio>
@@ -105,7 +106,7 @@ bool load_script(const char *name) {
     std::snprintf(path, sizeof path, "@%s", name);
     int status = luaL_loadbinary(L, buffers.chunk, size, path);
     if (status == 0)
-        status = lua_pcall(L, 0, 0, 0);
+        status = vm_pcall(L, 0, 0);
     report_status(status != 0 ? 1 : 0, vm_severity::fatal);
     buffers.release();
     return true;
