@@ -26,7 +26,6 @@ constexpr int64_t milliseconds_per_second = 1000;
 
 struct guard_state {
     int depth = 0;         // entries running, nested ones included
-    bool hooked = false;   // the hook is set on the main thread
     uint32_t budget_ms = 0; // of the running entry; 0: off
     bool clock_started = false;
     bool expired = false;
@@ -113,12 +112,16 @@ void enter(const char *entry_name) {
     guard.budget_ms = vm_budget_ms();
     guard.clock_started = false;
     guard.expired = false;
+    // Asked of the state itself: a state closed and created anew (the
+    // library unloaded and loaded again) starts without the hook.
     bool wanted = guard.budget_ms > 0;
+    bool hooked = lua_gethook(vm.L) == guard_hook;
+    if (wanted == hooked)
+        return; // the hook in force stays; after a stop it puts its own count back
     if (wanted)
         set_hook(vm.L, instructions_per_check);
-    else if (guard.hooked)
+    else
         lua_sethook(vm.L, nullptr, 0, 0);
-    guard.hooked = wanted;
 }
 
 void leave() { --guard.depth; }
