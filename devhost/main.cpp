@@ -3,12 +3,15 @@
 //
 //   devhost [--game <folder>] [--map <script>] [--frames <n>] [--tick <s>]
 //           [--plugins <folder>] [--exec "<console line>"]... [--quiet]
-//           [--client] [--width <px>] [--height <px>] [--png <file>]
+//           [--client] [--width <px>] [--height <px>] [--png <file>] [--watch]
 //
 // It loads the scripting plug-in, starts the map, queues the --exec lines,
 // runs the server frames and stops early when the level ends. With --client
 // (or --png) it also loads the UI plug-in, runs client frames beside the
-// server's and, with --png, writes the last frame to a PNG file.
+// server's and, with --png, writes the last frame to a PNG file. With
+// --watch the frames run in real time and the level's script is reloaded
+// whenever it or a file it includes changes; the level then goes on after it
+// ended, waiting for a fix. The console command "reload" does the same once.
 //
 // Exit status: 0 when the level ran (all its frames, or until it ended
 // itself); 1 when it did not: its script did not load, a fatal VM error
@@ -18,14 +21,17 @@
 #include "console.h"
 #include "game_folder.h"
 #include "numbers.h"
+#include "server/script_reload.h"
 #include "server/server_host.h"
 #include "server/server_world.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -39,6 +45,7 @@ struct Options {
     std::vector<std::string> exec;
     bool quiet = false;
     bool client = false;
+    bool watch = false;
     int32_t width = 640, height = 480;
     std::string png;
 };
@@ -49,7 +56,7 @@ constexpr int max_screen_side = 8192;
 void usage() {
     std::fputs("usage: devhost [--game <folder>] [--map <script>] [--frames <n>] [--tick <seconds>]\n"
                "               [--plugins <folder>] [--exec \"<console line>\"]... [--quiet]\n"
-               "               [--client] [--width <px>] [--height <px>] [--png <file>]\n",
+               "               [--client] [--width <px>] [--height <px>] [--png <file>] [--watch]\n",
                stderr);
 }
 
@@ -62,6 +69,8 @@ bool parse_options(int argc, char **argv, Options &options) {
             options.quiet = true;
         } else if (option == "--client") {
             options.client = true;
+        } else if (option == "--watch") {
+            options.watch = true;
         } else if (!has_value) {
             std::fprintf(stderr, "devhost: %s needs a value\n", option.c_str());
             return false;
@@ -117,6 +126,7 @@ int main(int argc, char **argv) {
     devhost::GameFolder game(options.game);
     devhost::ServerHost server(console, game);
     devhost::ServerWorld world(server);
+    devhost::ScriptReload reload(server);
     if (!server.load_plugin(std::filesystem::path(options.plugins) / "mapscript.so"))
         return 1;
     std::unique_ptr<devhost::ClientHost> client;
@@ -131,8 +141,15 @@ int main(int argc, char **argv) {
         console.queue(line);
     console.run_queue();
     int frame = 0;
-    for (; frame < options.frames && server.level_state() == devhost::LevelState::running; ++frame) {
-        server.run_frame(options.tick);
+    for (; frame < options.frames && (options.watch || server.level_state() == devhost::LevelState::running);
+         ++frame) {
+        if (options.watch) {
+            std::this_thread::sleep_for(std::chrono::duration<float>(options.tick));
+            reload.watch();
+            console.run_queue();
+        }
+        if (server.level_state() == devhost::LevelState::running)
+            server.run_frame(options.tick);
         if (client)
             client->run_frame(options.tick);
     }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The main job: set up, build, and run the dev host on the bundled sample
-# game folder: the server runs the sample level's script and prints its
+# The main job: set up, build, check the bundled sample game folder's map
+# scripts with mapscript-check, and run the dev host on it: the server runs the sample level's script and prints its
 # console, the client renders the UI and writes the last frame to
 # build/sample_frame.png. Extra arguments go to the dev host (its options are
 # listed at the top of devhost/main.cpp), for example --frames 50.
@@ -8,6 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j"$(nproc)" --target devhost
+cmake --build build/release -j"$(nproc)" --target devhost mapscript-check
+echo "$ mapscript-check sample"
+if build/release/tools/mapscript-check/mapscript-check sample; then
+  echo "mapscript-check: no findings in sample/scripts"
+fi
 exec build/release/devhost/devhost --game sample --plugins build/release/plugins \
   --png build/sample_frame.png "$@"

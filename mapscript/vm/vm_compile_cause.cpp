@@ -108,7 +108,12 @@ std::string cause_of(lua_State *L, std::string_view source, std::string_view pre
     std::string inner = cause_in_include(L, name, depth);
     if (inner.empty())
         return message;
-    return inner + " (included from " + std::string(display_name) + ":" + std::to_string(line) + ")";
+    // Formatted with snprintf: std::to_string of a long would bring in a
+    // unique symbol of the C++ library, and the loader would never unload
+    // the plug-in again.
+    char from[64];
+    std::snprintf(from, sizeof from, ":%ld)", line);
+    return inner + " (included from " + std::string(display_name) + from;
 }
 
 } // namespace

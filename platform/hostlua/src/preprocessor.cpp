@@ -163,6 +163,7 @@ int Preprocessor::include(std::string_view name, int line, std::string &out) {
         std::string where = std::string(name) + ":" + std::to_string(fault->line) + ": ";
         return fail_in_include(LUA_ERRSYNTAX, line, where + fault->message);
     }
+    includes_.push_back({line, std::string(name), std::move(included), std::move(nested.includes())});
     return 0;
 }
 

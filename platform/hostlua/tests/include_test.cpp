@@ -184,3 +184,25 @@ TEST(Include, FailsWithoutFileHooks) {
 
 } // namespace
 } // namespace hostlua_test
+
+namespace hostlua_test {
+namespace {
+
+// A compile error on a joined #include line is traced into the included
+// file, through nested includes; an included text that compiles alone keeps
+// the including line.
+TEST(IncludeCompileFault, NamesTheIncludedFileAndItsLine) {
+    LuaStateHolder state;
+    FakeFiles files({{"doors.lua", "function open()\n  x = = 2\nend\n"},
+                     {"outer.lua", "o = 1\n#include \"doors.lua\"\n"},
+                     {"fine.lua", "y = 2\n"}});
+    EXPECT_EQ(run_script(state.get(), "a = 1\n#include \"doors.lua\"\n"),
+              "doors.lua:2: unexpected symbol near '=' (included from script:2)");
+    EXPECT_EQ(run_script(state.get(), "#include \"outer.lua\"\n"),
+              "doors.lua:2: unexpected symbol near '=' (included from outer.lua:2) (included from script:1)");
+    EXPECT_EQ(run_script(state.get(), "x = \n#include \"fine.lua\"\n"), "script:2: unexpected symbol near '='");
+    EXPECT_EQ(files.open_buffers(), 0);
+}
+
+} // namespace
+} // namespace hostlua_test
