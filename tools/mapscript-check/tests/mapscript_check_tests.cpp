@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -40,7 +41,10 @@ const CheckCase cases[] = {
 class CheckerCases : public ::testing::TestWithParam<CheckCase> {
 protected:
     void SetUp() override {
-        folder_ = fs::path(::testing::TempDir()) / "mapscript_check" / "scripts";
+        // A folder per case: ctest runs cases side by side.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        folder_ = fs::path(::testing::TempDir()) / ("mapscript_check_" + name) / "scripts";
         fs::create_directories(folder_);
         write("shared.lua", "function Shared() end\n");
     }
