@@ -10,12 +10,15 @@
 // An entry is the outermost protected call: the main body of a script, one
 // VM_CallFunction, one VM_Execute, one timer or periodic call of VM_Think.
 // Entries the host makes from inside a running one (a use function run by
-// fire_targets) share the running entry's budget. Coroutines created by the
-// script carry the guard with them.
+// fire_targets) share the running entry's budget. Coroutines the script
+// creates while the guard is on carry it with them.
 //
 // The clock is read once per many thousand VM instructions and never on the
-// way into a call, so the guard costs almost nothing; the budget's clock
-// starts at the first reading, a few microseconds into the entry.
+// way into a call; the budget's clock starts at the first reading, a few
+// microseconds into the entry. The cost is the interpreter's own: once a
+// count hook is set, Lua 5.1 counts every instruction, some 8 percent on a
+// tight loop of small Lua calls and under 1 percent on the host's calls of
+// short functions (bench/mapscript_guard).
 //
 // Pitfall: the guard sees only Lua code. A host function that blocks is
 // outside its reach.

@@ -28,7 +28,10 @@
  *   errors in included code name the #include line of the including text.
  * - Failures of lua_preprocessor and lua_compile leave their cause, with file
  *   and line, in lua_preprocessor_error(L). The top-level text is called
- *   "script" there; included files are called by their name as written.
+ *   "script" there; included files are called by their name as written. A
+ *   compile error on an #include line of the last preprocessed text is
+ *   traced into the included file when that file fails to compile alone:
+ *   "part.lua:3: ... (included from script:2)".
  */
 #pragma once
 
