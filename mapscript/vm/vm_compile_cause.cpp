@@ -4,6 +4,7 @@
 
 #include "hostlua.h"
 #include "vm/vm_load.h"
+#include "vm/vm_script_lines.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,40 +23,12 @@ namespace {
 // As deep as the preprocessor follows includes.
 constexpr int max_include_depth = 16;
 
-// Line `number` (from 1) of `text`, with line breaks counted as Lua counts
-// them: "\n", "\r", "\r\n" and "\n\r" each end one line.
-std::string_view line_of(std::string_view text, long number) {
-    size_t start = 0;
-    for (long line = 1; line < number; ++line) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            return {};
-        size_t next = end + 1;
-        if (next < text.size() && (text[next] == '\r' || text[next] == '\n') && text[next] != text[end])
-            ++next;
-        start = next;
-    }
-    size_t end = text.find_first_of("\r\n", start);
-    return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-}
-
 // The line number in "<chunk>:<line>: ..." or 0.
 long message_line(const std::string &message, std::string_view display_name) {
     if (message.compare(0, display_name.size(), display_name) != 0 || message.size() <= display_name.size() ||
         message[display_name.size()] != ':')
         return 0;
     return std::strtol(message.c_str() + display_name.size() + 1, nullptr, 10);
-}
-
-// The file an #include line names: the text between its first two '"'.
-std::string_view included_name(std::string_view line) {
-    size_t open = line.find('"');
-    if (open == std::string_view::npos)
-        return {};
-    size_t close = line.find('"', open + 1);
-    if (close == std::string_view::npos)
-        return {};
-    return line.substr(open + 1, close - open - 1);
 }
 
 std::string cause_of(lua_State *L, std::string_view source, std::string_view preprocessed,
@@ -94,16 +67,11 @@ std::string cause_of(lua_State *L, std::string_view source, std::string_view pre
     std::string message = text ? text : "";
     lua_settop(L, top);
 
-    // An output line that differs from its input line and is not empty was
-    // put there by an #include: the error lies in the included text.
+    // On an #include line the error lies in the included text.
     std::string_view display_name = std::string_view(chunk_name).substr(1);
     long line = message_line(message, display_name);
-    std::string_view in = line_of(source, line);
-    std::string_view out = line_of(preprocessed, line);
-    if (line <= 0 || depth >= max_include_depth || out.empty() || in == out)
-        return message;
-    std::string name(included_name(in));
-    if (name.empty())
+    std::string name(included_at(source, preprocessed, line));
+    if (name.empty() || depth >= max_include_depth)
         return message;
     std::string inner = cause_in_include(L, name, depth);
     if (inner.empty())

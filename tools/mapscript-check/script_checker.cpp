@@ -7,6 +7,7 @@
 #include "known_names.h"
 #include "mapscript.h"
 #include "vm/vm_compile_cause.h"
+#include "vm/vm_script_lines.h"
 #include "vm/vm_state.h"
 
 #include <algorithm>
@@ -111,6 +112,67 @@ std::set<std::string> written_names(const std::vector<global_access> &accesses) 
     return names;
 }
 
+// As deep as the preprocessor follows includes.
+constexpr int max_include_depth = 16;
+
+// Where a read shows: "file:line", and " (included from ...)" when it lies in
+// an included file.
+struct location {
+    std::string where;
+    std::string included_from;
+};
+
+std::string read_text(const std::string &name) {
+    int32_t length = 0;
+    char *text = static_cast<char *>(host_load_file((scripts_prefix + name).c_str(), &length));
+    if (!text)
+        return {};
+    std::string copy(text, static_cast<size_t>(length));
+    host_free_file(text);
+    return copy;
+}
+
+// The global accesses of a script text compiled alone, with its own lines.
+bool accesses_of(lua_State *L, const std::string &text, std::string &preprocessed,
+                 std::vector<global_access> &accesses) {
+    char *pre = nullptr;
+    if (lua_preprocessor(L, text.c_str(), &pre) != 0 || !pre) {
+        lua_free(pre);
+        return false;
+    }
+    preprocessed = pre;
+    char *chunk = nullptr;
+    size_t size = lua_compile(L, pre, &chunk, 1);
+    lua_free(pre);
+    bool read = size > 0 && read_chunk_globals(std::string_view(chunk, size), accesses);
+    lua_free(chunk);
+    return read;
+}
+
+// A read of `global` found on `line` of a text lies in the file an #include
+// joined onto that line when there is one: its own line is found by
+// compiling that file alone. `prefix` turns a script name into its shown path.
+location locate_read(lua_State *L, const std::string &source, const std::string &preprocessed, long line,
+                     const std::string &global, const std::string &shown, const std::string &prefix, int depth) {
+    location here{shown + ":" + std::to_string(line), ""};
+    std::string name(included_at(source, preprocessed, line));
+    if (name.empty() || depth >= max_include_depth)
+        return here;
+    std::string text = read_text(name);
+    std::string inner_preprocessed;
+    std::vector<global_access> accesses;
+    if (text.empty() || !accesses_of(L, text, inner_preprocessed, accesses))
+        return here;
+    for (const global_access &access : accesses) {
+        if (access.write || access.name != global)
+            continue;
+        location inner = locate_read(L, text, inner_preprocessed, access.line, global, prefix + name, prefix, depth + 1);
+        inner.included_from += " (included from " + here.where + ")";
+        return inner;
+    }
+    return here;
+}
+
 } // namespace
 
 script_checker::script_checker(fs::path scripts_folder) {
@@ -153,6 +215,7 @@ std::vector<finding> script_checker::check(const std::string &name, const std::s
         lua_free(preprocessed);
         return findings;
     }
+    std::string preprocessed_text = preprocessed;
     lua_free(preprocessed);
     std::vector<global_access> accesses;
     bool readable = read_chunk_globals(std::string_view(chunk, size), accesses);
@@ -165,16 +228,21 @@ std::vector<finding> script_checker::check(const std::string &name, const std::s
     std::set<std::string> known = global_names(L);
     std::set<std::string> defined = written_names(accesses);
     known.insert(defined.begin(), defined.end());
+    // Names below the scripts folder show with the main script's prefix.
+    std::string prefix = shown.size() >= name.size() && shown.compare(shown.size() - name.size(), name.size(), name) == 0
+                             ? shown.substr(0, shown.size() - name.size())
+                             : std::string();
     for (const global_access &access : accesses) {
         if (access.write || known.count(access.name))
             continue;
-        std::string where = shown + ":" + std::to_string(access.line) + ": ";
+        location at = locate_read(L, source, preprocessed_text, access.line, access.name, shown, prefix, 0);
         std::string suggestion = closest_name(access.name, known);
         if (suggestion.empty())
-            findings.push_back({severity::warning, where + "warning: unknown global '" + access.name + "'"});
+            findings.push_back({severity::warning, at.where + ": warning: unknown global '" + access.name + "'" +
+                                                       at.included_from});
         else
-            findings.push_back({severity::error, where + "error: unknown global '" + access.name +
-                                                     "'; did you mean '" + suggestion + "'?"});
+            findings.push_back({severity::error, at.where + ": error: unknown global '" + access.name +
+                                                     "'; did you mean '" + suggestion + "'?" + at.included_from});
     }
     return findings;
 }

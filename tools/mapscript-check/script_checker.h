@@ -9,6 +9,7 @@
 // Findings read as compilers write them:
 //   scripts/intro.lua:12: error: unknown global 'FireTargetDelayed'; did you mean 'FireTargetsDelayed'?
 //   scripts/intro.lua:30: warning: unknown global 'helper'
+//   scripts/doors.lua:4: warning: unknown global 'x' (included from scripts/intro.lua:2)
 // A read with a close match among the known names is an error (a misspelling
 // that fails when the line runs); one without is a warning (the script may
 // make the global in ways the bytecode does not show).

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 struct CheckCase {
     const char *what;
     const char *script;
-    std::vector<std::string> findings; // "<line>: <message>", in order
+    std::vector<std::string> findings; // "<line>: <message>" in level.lua, else "<file>:<line>: ..."
     int errors;
 };
 
@@ -28,6 +28,8 @@ const CheckCase cases[] = {
     {"misspelt API name", "function go()\n  FireTargetDelayed('door', this, 0, 1)\nend\n",
      {"2: error: unknown global 'FireTargetDelayed'; did you mean 'FireTargetsDelayed'?"}, 1},
     {"global defined in an included file", "#include \"shared.lua\"\nfunction go() Shared() end\n", {}, 0},
+    {"misspelling inside an included file", "x = 1\n#include \"typo.lua\"\n",
+     {"typo.lua:3: error: unknown global 'SetTimr'; did you mean 'SetTimer'? (included from level.lua:2)"}, 1},
     {"global defined later in the script", "function go() later() end\nfunction later() end\n", {}, 0},
     {"unknown global without a near name", "function go() return mystery end\n",
      {"1: warning: unknown global 'mystery'"}, 0},
@@ -47,6 +49,7 @@ protected:
         folder_ = fs::path(::testing::TempDir()) / ("mapscript_check_" + name) / "scripts";
         fs::create_directories(folder_);
         write("shared.lua", "function Shared() end\n");
+        write("typo.lua", "function later()\n  y = 2\n  SetTimr('later', 1)\nend\n");
     }
     void write(const std::string &name, const std::string &text) {
         std::ofstream(folder_ / name, std::ios::binary) << text;
@@ -63,8 +66,8 @@ TEST_P(CheckerCases, ReportsWhatIsWrongWithFileAndLine) {
     std::vector<std::string> texts;
     int errors = 0;
     for (const mscheck::finding &f : found) {
-        ASSERT_EQ(f.text.rfind("level.lua:", 0), 0u) << f.text;
-        texts.push_back(f.text.substr(std::string("level.lua:").size()));
+        const std::string main_file = "level.lua:";
+        texts.push_back(f.text.rfind(main_file, 0) == 0 ? f.text.substr(main_file.size()) : f.text);
         errors += f.level == mscheck::severity::error ? 1 : 0;
     }
     EXPECT_EQ(texts, c.findings);
