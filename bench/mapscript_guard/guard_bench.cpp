@@ -2,7 +2,8 @@
 // the same VM with the budget at its default (guard on) and at 0 (off), the
 // two measured in turn within each iteration. Two loads: a call-heavy Lua
 // loop inside one entry (the count hook's share), and many short entries
-// through VM_CallFunction (the cost of starting an entry). Counters give the
+// through VM_CallFunction (the cost of starting an entry); and a loop of
+// script API calls (vector arithmetic), as map scripts mostly run. Counters give the
 // time per unit of each and the ratio on / off.
 #include "../mapscript_common/quiet_host.h"
 #include "mapscript.h"
@@ -20,7 +21,9 @@ namespace {
 const char *const script =
     "local function step(x) return x + 1 end\n"
     "function loop() local s = 0 for i = 1, 20000 do s = step(s) end return s end\n"
-    "function empty() end\n";
+    "function empty() end\n"
+    "function api_loop() local v = vector(1, 2, 3) local s = vector(0, 0, 0)\n"
+    "  for i = 1, 20000 do s = s + v * 0.5 end return s end\n";
 constexpr int calls_per_loop = 20000;
 constexpr int entries_per_block = 2000;
 
@@ -91,6 +94,17 @@ void BM_CallHeavyLoop_GuardOnVsOff(benchmark::State &state) {
     report(state, on, off, static_cast<double>(state.iterations()) * calls_per_loop);
 }
 BENCHMARK(BM_CallHeavyLoop_GuardOnVsOff)->Unit(benchmark::kMillisecond);
+
+void BM_ApiLoop_GuardOnVsOff(benchmark::State &state) {
+    GuardedVm vm_under_test;
+    std::chrono::nanoseconds on{}, off{};
+    for (auto _ : state) {
+        on += vm_under_test.timed(5000.0f, [] { VM_CallFunction("api_loop"); });
+        off += vm_under_test.timed(0.0f, [] { VM_CallFunction("api_loop"); });
+    }
+    report(state, on, off, static_cast<double>(state.iterations()) * calls_per_loop);
+}
+BENCHMARK(BM_ApiLoop_GuardOnVsOff)->Unit(benchmark::kMillisecond);
 
 void BM_ShortEntries_GuardOnVsOff(benchmark::State &state) {
     GuardedVm vm_under_test;
