@@ -3,6 +3,7 @@
 #include "vm/vm_call.h"
 
 #include "vm/vm_error.h"
+#include "vm/vm_guard.h"
 #include "vm/vm_state.h"
 #include "vm/vm_timers.h"
 
@@ -32,7 +33,8 @@ int lookup_and_call(lua_State *L) {
         lookup->undefined = true;
         return 0;
     }
-    lua_call(L, 0, 0);
+    if (vm_pcall(L, 0, 0, lookup->name) != 0)
+        lua_error(L); // on to the outer protected call, stack trace and all
     return 0;
 }
 
@@ -77,14 +79,18 @@ void call_script_function(const char *name) {
     // name that reads as nil may reach the globals' __index.
     push_raw_global(L, name, length);
     if (!lua_isnil(L, -1)) {
-        int status = lua_pcall(L, 0, 0, 0);
+        int status = vm_pcall(L, 0, 0, name);
         if (status != 0)
             report_status(status, vm_severity::fatal);
         return;
     }
     lua_pop(L, 1);
     guarded_lookup lookup{name, false};
-    int status = lua_cpcall(L, lookup_and_call, &lookup);
+    int status = 0;
+    {
+        vm_entry_scope entry(name); // the lookup's __index is script code too
+        status = lua_cpcall(L, lookup_and_call, &lookup);
+    }
     if (status == 0 && lookup.undefined) {
         vm_error(vm_severity::nonfatal, "attempt to call an undefined function (%s)\n", name);
         return;

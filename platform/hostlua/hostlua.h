@@ -19,15 +19,20 @@
  *   back through lua_free, never through free() of another runtime.
  * - The preprocessor works on whole lines and never substitutes a defined
  *   name inside code: #define only makes names visible to #ifdef/#ifndef.
- * - A line whose first non-blank character is '#' is a directive unless it
- *   lies inside a multi-line Lua string or comment; write a length operator
- *   at a line start as "(#t)".
+ * - A line whose first non-blank character is '#' followed by a directive
+ *   word (define, undef, ifdef, ifndef, else, endif, include) is a directive
+ *   unless it lies inside a multi-line Lua string or comment. Any other line
+ *   is Lua, also one that starts with the length operator ("#t > 0 and ...");
+ *   a misspelt directive therefore fails to compile, with its line.
  * - Lines keep their numbers: directive lines and excluded lines stay as
  *   empty lines, and an included file is joined onto its #include line, so
  *   errors in included code name the #include line of the including text.
  * - Failures of lua_preprocessor and lua_compile leave their cause, with file
  *   and line, in lua_preprocessor_error(L). The top-level text is called
- *   "script" there; included files are called by their name as written.
+ *   "script" there; included files are called by their name as written. A
+ *   compile error on an #include line of the last preprocessed text is
+ *   traced into the included file when that file fails to compile alone:
+ *   "part.lua:3: ... (included from script:2)".
  */
 #pragma once
 

@@ -18,9 +18,9 @@
 // several results.
 #pragma once
 
-#include "api/binder_kinds.h"
-#include "api/binder_match.h"
-#include "api/binder_object.h"
+#include "binder/binder_kinds.h"
+#include "binder/binder_match.h"
+#include "binder/binder_object.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // binder_module.h - free functions in the global table or in a named table.
 #pragma once
 
-#include "api/binder_overloads.h"
+#include "binder/binder_overloads.h"
 
 struct lua_State;
 

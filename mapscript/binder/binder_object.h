@@ -10,7 +10,7 @@
 // as long as its header whose header names the class is that class's object.
 #pragma once
 
-#include "api/binder_kinds.h"
+#include "binder/binder_kinds.h"
 
 #include <new>
 #include <type_traits>

@@ -8,9 +8,9 @@
 // "no form of <name> takes (<kinds got>); forms: ...".
 #pragma once
 
-#include "api/binder_args.h"
-#include "api/binder_kinds.h"
-#include "api/binder_match.h"
+#include "binder/binder_args.h"
+#include "binder/binder_kinds.h"
+#include "binder/binder_match.h"
 
 #include <tuple>
 #include <type_traits>

@@ -26,6 +26,6 @@
 //   only the state pointer and can be dropped at once.
 #pragma once
 
-#include "api/binder_args.h"
-#include "api/binder_class.h"
-#include "api/binder_module.h"
+#include "binder/binder_args.h"
+#include "binder/binder_class.h"
+#include "binder/binder_module.h"

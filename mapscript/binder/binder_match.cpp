@@ -1,7 +1,7 @@
 // binder_match.cpp - kind checks, value names and the binder's Lua errors.
-#include "api/binder_match.h"
+#include "binder/binder_match.h"
 
-#include "api/binder_object.h"
+#include "binder/binder_object.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 //   metatable.__methods  name -> dispatching closure
 //   metatable.__class    the class table, also global[name]
 // Only raw table access is used, so no script metamethod runs here.
-#include "api/binder_class.h"
+#include "binder/binder_class.h"
 
 #include <cstring>
 

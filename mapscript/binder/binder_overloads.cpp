@@ -1,5 +1,5 @@
 // binder_overloads.cpp - registering forms under a name and dispatching calls.
-#include "api/binder_overloads.h"
+#include "binder/binder_overloads.h"
 
 extern "C" {
 #include <lua.h>

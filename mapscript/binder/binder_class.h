@@ -12,11 +12,11 @@
 // - a value of the wrong kind for a property raises a Lua error naming both.
 #pragma once
 
-#include "api/binder_args.h"
-#include "api/binder_kinds.h"
-#include "api/binder_match.h"
-#include "api/binder_object.h"
-#include "api/binder_overloads.h"
+#include "binder/binder_args.h"
+#include "binder/binder_kinds.h"
+#include "binder/binder_match.h"
+#include "binder/binder_object.h"
+#include "binder/binder_overloads.h"
 
 #include <type_traits>
 

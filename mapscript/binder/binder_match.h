@@ -6,7 +6,7 @@
 // fixed buffers for that reason.
 #pragma once
 
-#include "api/binder_kinds.h"
+#include "binder/binder_kinds.h"
 
 #include <cstddef>
 #include <exception>

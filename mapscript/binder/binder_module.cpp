@@ -1,5 +1,5 @@
 // binder_module.cpp - the target table of free functions.
-#include "api/binder_module.h"
+#include "binder/binder_module.h"
 
 extern "C" {
 #include <lua.h>
