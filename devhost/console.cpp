@@ -1,6 +1,7 @@
 // console.cpp - the dev host's console.
 #include "console.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +43,40 @@ std::vector<std::string> tokenize_command(std::string_view line) {
     return words;
 }
 
-Console::Console() = default;
+namespace {
+// A wait longer than this is a mistake, not a pause: about 17 minutes of
+// frames at 0.1 s.
+constexpr long max_wait_passes = 10000;
+
+// Splits a console text into lines: '\n', '\r' and ';' outside quotes end one.
+std::vector<std::string> split_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"')
+            quoted = !quoted;
+        if (c == '\n' || c == '\r' || (c == ';' && !quoted)) {
+            if (!line.empty())
+                lines.push_back(line);
+            line.clear();
+            quoted = false;
+            continue;
+        }
+        line += c;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+} // namespace
+
+Console::Console() {
+    add_command("wait", [this](const std::vector<std::string> &words) {
+        long n = words.size() >= 2 ? std::strtol(words[1].c_str(), nullptr, 10) : 1;
+        wait_passes_ = static_cast<int>(std::clamp(n, 1L, max_wait_passes));
+    });
+}
 Console::~Console() = default;
 
 void Console::print(std::string_view text) {
@@ -85,22 +119,13 @@ void Console::add_command(const std::string &name, Handler handler) {
 bool Console::has_command(const std::string &name) const { return commands_.count(name) != 0; }
 
 void Console::queue(std::string_view text) {
-    std::string line;
-    bool quoted = false;
-    for (char c : text) {
-        if (c == '"')
-            quoted = !quoted;
-        if (c == '\n' || c == '\r' || (c == ';' && !quoted)) {
-            if (!line.empty())
-                pending_.push_back(line);
-            line.clear();
-            quoted = false;
-            continue;
-        }
-        line += c;
-    }
-    if (!line.empty())
-        pending_.push_back(line);
+    for (std::string &line : split_lines(text))
+        pending_.push_back(std::move(line));
+}
+
+void Console::insert(std::string_view text) {
+    std::vector<std::string> lines = split_lines(text);
+    pending_.insert(pending_.begin(), lines.begin(), lines.end());
 }
 
 void Console::execute(std::string_view line) {
@@ -128,9 +153,12 @@ void Console::execute(std::string_view line) {
 }
 
 void Console::run_queue() {
+    // The pass a wait stopped counts as its first frame.
+    if (wait_passes_ > 0 && --wait_passes_ > 0)
+        return;
     // Bounded so that a command that queues itself cannot hang a frame.
     constexpr int max_lines_per_pass = 10000;
-    for (int n = 0; n < max_lines_per_pass && !pending_.empty(); ++n) {
+    for (int n = 0; n < max_lines_per_pass && !pending_.empty() && wait_passes_ == 0; ++n) {
         std::string line = std::move(pending_.front());
         pending_.pop_front();
         execute(line);

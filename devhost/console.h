@@ -4,6 +4,9 @@
 // Call order: register commands and variables at start-up, queue() lines from
 // anywhere (plug-ins, scripts, the command line), run_queue() once per frame.
 // Lines queued while the queue runs are run in the same pass, after the rest.
+// The built-in command "wait [frames]" stops the pass and leaves the lines
+// after it for that many later passes (1 when no number is given), as the
+// engine's command buffer does; scripted sequences step frame by frame so.
 #pragma once
 
 #include "mapscript.h"
@@ -49,6 +52,7 @@ public:
     void add_command(const std::string &name, Handler handler);
     bool has_command(const std::string &name) const;
     void queue(std::string_view text);      // split on '\n' and ';' outside quotes
+    void insert(std::string_view text);     // the same, but before the lines already queued
     void execute(std::string_view line);    // runs one line now
     void run_queue();
     bool queue_empty() const { return pending_.empty(); }
@@ -71,6 +75,7 @@ private:
     bool echo_ = true;
     std::map<std::string, Handler> commands_;
     std::deque<std::string> pending_;
+    int wait_passes_ = 0; // passes of run_queue still to skip
     std::vector<std::string> words_;
     ms_cvar *cvars_ = nullptr; // the host's link through ms_cvar::next
     std::vector<std::unique_ptr<OwnedCvar>> owned_;

@@ -4,11 +4,16 @@
 //   devhost [--game <folder>] [--map <script>] [--frames <n>] [--tick <s>]
 //           [--plugins <folder>] [--exec "<console line>"]... [--quiet]
 //           [--client] [--width <px>] [--height <px>] [--png <file>]
+//           [--shots <folder>]
 //
 // It loads the scripting plug-in, starts the map, queues the --exec lines,
 // runs the server frames and stops early when the level ends. With --client
 // (or --png) it also loads the UI plug-in, runs client frames beside the
-// server's and, with --png, writes the last frame to a PNG file.
+// server's and, with --png, writes the last frame to a PNG file. The client's
+// console command "screenshot <name>" writes <folder>/<name>.png at any
+// moment (--shots, the current folder by default); "pause" freezes the
+// server while the client keeps drawing; every "map" runs the UI's init
+// again for the new level.
 //
 // Exit status: 0 when the level ran (all its frames, or until it ended
 // itself); 1 when it did not: its script did not load, a fatal VM error
@@ -41,6 +46,7 @@ struct Options {
     bool client = false;
     int32_t width = 640, height = 480;
     std::string png;
+    std::string shots = ".";
 };
 
 // Largest screen side the client accepts.
@@ -49,7 +55,8 @@ constexpr int max_screen_side = 8192;
 void usage() {
     std::fputs("usage: devhost [--game <folder>] [--map <script>] [--frames <n>] [--tick <seconds>]\n"
                "               [--plugins <folder>] [--exec \"<console line>\"]... [--quiet]\n"
-               "               [--client] [--width <px>] [--height <px>] [--png <file>]\n",
+               "               [--client] [--width <px>] [--height <px>] [--png <file>]\n"
+               "               [--shots <folder>]\n",
                stderr);
 }
 
@@ -81,6 +88,9 @@ bool parse_options(int argc, char **argv, Options &options) {
             }
         } else if (option == "--png") {
             options.png = argv[++i];
+            options.client = true;
+        } else if (option == "--shots") {
+            options.shots = argv[++i];
             options.client = true;
         } else if (option == "--tick") {
             if (devhost::parse_floats(argv[++i], &options.tick, 1) != devhost::NumberText::ok) {
@@ -122,17 +132,22 @@ int main(int argc, char **argv) {
     std::unique_ptr<devhost::ClientHost> client;
     if (options.client) {
         client = std::make_unique<devhost::ClientHost>(
-            console, game, devhost::ClientOptions{options.width, options.height, "maps/" + options.map + ".bsp"});
+            console, game, devhost::ClientOptions{options.width, options.height, "maps/" + options.map + ".bsp", options.shots});
         if (!client->load_plugin(std::filesystem::path(options.plugins) / "hudkit.so"))
             return 1;
     }
     server.start_level(options.map); // when the script does not load, the level state says so
+    if (client) // the first level's texts were loaded with the library
+        server.on_level_start([&client](const std::string &map) { client->change_level("maps/" + map + ".bsp"); });
     for (const std::string &line : options.exec)
         console.queue(line);
     console.run_queue();
     int frame = 0;
     for (; frame < options.frames && server.level_state() == devhost::LevelState::running; ++frame) {
-        server.run_frame(options.tick);
+        if (client && client->paused())
+            console.run_queue(); // the server's clock and scripts stand still
+        else
+            server.run_frame(options.tick);
         if (client)
             client->run_frame(options.tick);
     }

@@ -12,6 +12,8 @@
 #include "vgui/png_writer.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 
 namespace devhost {
@@ -28,6 +30,28 @@ constexpr int notify_lines = 4;
 constexpr int notify_margin = 4;
 
 int screen_side(int value) { return std::clamp(value, min_screen_side, max_screen_side); }
+
+// The engine's root panel, one per process and never destroyed: the UI
+// library's viewport hangs on it for the life of the process.
+vgui::Panel &process_root_panel() {
+    static vgui::Panel *root = new vgui::Panel(0, 0, 0, 0);
+    return *root;
+}
+
+// Screenshot names: letters, digits, '_' and '-' (scripts can queue console
+// lines; they name a picture, never choose where it goes).
+bool valid_shot_name(const std::string &name) {
+    if (name.empty() || name.size() > 64)
+        return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+}
+
+// A console word as a 32-bit integer, saturated like the engine's atoi.
+int word_int(const std::string &word) {
+    long long v = std::strtoll(word.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+}
 
 // The last `count` non-empty lines of `log`, oldest first.
 std::vector<std::string> last_lines(const std::string &log, int count) {
@@ -49,10 +73,12 @@ std::vector<std::string> last_lines(const std::string &log, int count) {
 
 ClientHost::ClientHost(Console &console, const GameFolder &game, ClientOptions options)
     : console_(console), game_(game), options_(std::move(options)), game_dir_(game.root().string()),
-      root_(0, 0, screen_side(options_.width), screen_side(options_.height)),
+      root_(process_root_panel()),
       renderer_(screen_side(options_.width), screen_side(options_.height)) {
-    options_.width = root_.getWide();
-    options_.height = root_.getTall();
+    options_.width = screen_side(options_.width);
+    options_.height = screen_side(options_.height);
+    root_.setPos(0, 0);
+    root_.setSize(options_.width, options_.height);
     active = this;
     vgui::App::getInstance()->setRootPanel(&root_);
     vgui::App::getInstance()->setCursorPos(options_.width / 2, options_.height / 2);
@@ -65,9 +91,8 @@ ClientHost::~ClientHost() {
     if (hook_installed_ && ops_.remove_key_hook)
         ops_.remove_key_hook();
     // The library stays loaded for the life of the process, as the engine
-    // keeps its client DLL: its console commands and panels point into it.
-    while (root_.getChildCount() > 0)
-        root_.removeChild(root_.getChild(0));
+    // keeps its client DLL: its console commands and panels point into it,
+    // and its viewport stays on the process's root panel.
     vgui::App::getInstance()->setRootPanel(nullptr);
     if (active == this)
         active = nullptr;
@@ -100,10 +125,16 @@ bool ClientHost::load_plugin(const std::filesystem::path &library) {
 void ClientHost::run_frame(float tick) {
     time_ += tick;
     if (ops_.frame)
-        ops_.frame(time_, tick, 0);
+        ops_.frame(time_, tick, paused_ ? 1 : 0);
     // The library's think may have shown or hidden panels under a still
     // cursor: hover state must follow without a mouse move.
     vgui::App::getInstance()->checkMouseOver();
+}
+
+void ClientHost::change_level(const std::string &level) {
+    options_.level = level;
+    if (ops_.init)
+        ops_.init();
 }
 
 void ClientHost::key_event(const KeyCode &key, bool down) {
@@ -181,7 +212,41 @@ bool ClientHost::write_png(const std::filesystem::path &path) {
     return false;
 }
 
+void ClientHost::register_ui_commands() {
+    // "pause" toggles the game's pause; the UI library sends it too (state 15).
+    console_.add_command("pause", [](const std::vector<std::string> &) {
+        if (ClientHost *client = current())
+            client->set_paused(!client->paused());
+    });
+    console_.add_command("set_state", [](const std::vector<std::string> &words) {
+        ClientHost *client = current();
+        if (!client)
+            return;
+        if (words.size() < 3) {
+            client->console_.print("usage: set_state <state> <value>\n");
+            return;
+        }
+        if (client->ops_.set_state)
+            client->ops_.set_state(word_int(words[1]), word_int(words[2]));
+    });
+    console_.add_command("screenshot", [](const std::vector<std::string> &words) {
+        ClientHost *client = current();
+        if (!client)
+            return;
+        if (words.size() < 2 || !valid_shot_name(words[1])) {
+            client->console_.print("usage: screenshot <name> (letters, digits, _ and -)\n");
+            return;
+        }
+        std::error_code error;
+        std::filesystem::create_directories(client->options_.shot_dir, error);
+        const std::filesystem::path path = client->options_.shot_dir / (words[1] + ".png");
+        if (client->write_png(path))
+            client->console_.printf("devhost: wrote %s\n", path.c_str());
+    });
+}
+
 void ClientHost::register_commands() {
+    register_ui_commands();
     // Handlers reach the client through current(): the console may outlive it.
     console_.add_command("toggleconsole", [](const std::vector<std::string> &) {
         if (ClientHost *client = current())

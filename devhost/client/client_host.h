@@ -8,7 +8,12 @@
 // frame run_frame() and, when a picture is wanted, render_frame() or
 // write_png(). Keys go through key_event(), the mouse through mouse_move()
 // and mouse_button(). The console commands "bind", "press", "click" and
-// "toggleconsole" drive the same input from console lines.
+// "toggleconsole" drive the same input from console lines; "set_state",
+// "pause" and "screenshot" drive the UI as the engine's client does.
+//
+// The root panel is the engine's: one per process. The UI library builds its
+// one viewport on it at the first init and only resets it later, so a
+// second client host in the same process shows the same viewport.
 #pragma once
 
 #include "console.h"
@@ -35,6 +40,7 @@ struct ClientOptions {
     int width = 640;
     int height = 480;
     std::string level; // the level file name the UI library reads, "" for none
+    std::filesystem::path shot_dir = "."; // where "screenshot <name>" writes <name>.png
 };
 
 class ClientHost {
@@ -48,9 +54,15 @@ public:
     // runs its init; false with a console message on any failure.
     bool load_plugin(const std::filesystem::path &library);
 
-    // Advances the client clock, lets the library run its frame, then has
-    // the toolkit look again at the panel under the cursor.
+    // Advances the client clock, lets the library run its frame (telling it
+    // whether the game is paused), then has the toolkit look again at the
+    // panel under the cursor.
     void run_frame(float tick);
+    bool paused() const { return paused_; }
+    void set_paused(bool on) { paused_ = on; }
+
+    // A new level: the library's init runs again and loads its texts.
+    void change_level(const std::string &level);
 
     // One key message: through the keyboard hooks (which may swallow it),
     // then the library's key filter, then the key's binding on a press.
@@ -81,13 +93,14 @@ public:
 
 private:
     void register_commands();
+    void register_ui_commands();
     void draw_notify_lines();
 
     Console &console_;
     const GameFolder &game_;
     ClientOptions options_;
     std::string game_dir_;
-    vgui::Panel root_;
+    vgui::Panel &root_;
     vgui::SoftwareRenderer renderer_;
     bool painting_ = false;
     os::Module *module_ = nullptr;
@@ -95,6 +108,7 @@ private:
     hudkit_ops ops_{};
     bool hook_installed_ = false;
     float time_ = 0.0f;
+    bool paused_ = false;
     bool console_open_ = false;
     std::set<int> keys_down_;
     std::map<int, std::string> bindings_;

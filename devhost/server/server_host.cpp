@@ -136,6 +136,18 @@ void ServerHost::register_commands() {
         else
             vm_.execute(index, words[2].c_str());
     });
+    // Runs a file of console lines from the game folder before anything
+    // queued after it, as the engine's exec does.
+    console_.add_command("exec", [this](const auto &words) {
+        int32_t length = 0;
+        void *text = words.size() >= 2 ? game_.load_file(words[1], &length) : nullptr;
+        if (!text) {
+            console_.printf("exec: cannot read %s\n", words.size() >= 2 ? words[1].c_str() : "(no file)");
+            return;
+        }
+        console_.insert(std::string_view(static_cast<const char *>(text), static_cast<size_t>(length)));
+        GameFolder::free_file(text);
+    });
     console_.add_command("echo", [this](const auto &words) {
         for (size_t i = 1; i < words.size(); ++i)
             console_.printf("%s%s", i > 1 ? " " : "", words[i].c_str());
@@ -175,6 +187,8 @@ bool ServerHost::start_level(const std::string &map) {
     globals_.mapname = strings_.alloc(map).value_or(0);
     level_ = LevelState::running;
     console_.printf("devhost: map %s\n", map.c_str());
+    if (level_started_)
+        level_started_(map);
     if (!vm_.load_script(map.c_str())) {
         if (script_exists(map))
             console_.printf("devhost: the script of map %s did not load\n", map.c_str());

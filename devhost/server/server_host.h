@@ -14,6 +14,7 @@
 
 #include <cstdarg>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace os {
@@ -48,9 +49,11 @@ public:
     // when the library or one of its exports is missing.
     bool load_plugin(const std::filesystem::path &library);
 
-    // Loads the level's script ("map <name>"); false (state failed, after a
-    // console message) when it did not load.
+    // Loads the level's script ("map <name>"), then tells the level-start
+    // listener (the client, which loads the level's texts); false (state
+    // failed, after a console message) when it did not load.
     bool start_level(const std::string &map);
+    void on_level_start(std::function<void(const std::string &map)> listener) { level_started_ = std::move(listener); }
 
     // Whether the game folder holds the script VM_LoadScript reads for a map:
     // "scripts/<map>", with ".lua" added when the name has no extension.
@@ -86,6 +89,7 @@ private:
 
     Console &console_;
     const GameFolder &game_;
+    std::function<void(const std::string &)> level_started_;
     StringPool strings_;
     ms_globals globals_{};
     ms_host_table table_{};

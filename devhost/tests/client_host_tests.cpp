@@ -180,24 +180,12 @@ TEST_F(ClientHostTest, WindowAppearingUnderAStillCursorIsEnteredAtTheNextFrame) 
     window.setParent(nullptr);
 }
 
-TEST_F(ClientHostTest, FramePaintsTheGameViewWhereAPanelAsksAndWritesAPng) {
-    struct ViewPanel : vgui::Panel {
-        ViewPanel(const hudkit_host_table &t) : Panel(0, 120, 320, 120), slots(t) {}
-        void paintBackground() override {
-            int e[4];
-            getAbsExtents(e[0], e[1], e[2], e[3]);
-            slots.viewport_paint_background(e);
-        }
-        const hudkit_host_table &slots;
-    } view(table);
-    view.setParent(&client->root());
+TEST_F(ClientHostTest, TheViewportHasTheHostPaintItsViewAndFramesGoToPng) {
+    ASSERT_EQ(client->root().getChildCount(), 1); // the UI library's viewport
     const vgui::RgbaImage &frame = client->render_frame();
     EXPECT_EQ(client->game_view_paints(), 1);
-    const uint8_t *inside = frame.at(160, 200);
-    EXPECT_GT(inside[0] + inside[1] + inside[2], 0); // the stand-in floor
-    const uint8_t *outside = frame.at(300, 100);
-    EXPECT_EQ(outside[0] + outside[1] + outside[2], 0); // the root's black
-    view.setParent(nullptr);
+    const uint8_t *floor = frame.at(160, 200);
+    EXPECT_GT(floor[0] + floor[1] + floor[2], 0); // the stand-in floor, behind the HUD
 
     fs::path png = folder / "frame.png";
     ASSERT_TRUE(client->write_png(png));
@@ -209,6 +197,62 @@ TEST_F(ClientHostTest, FramePaintsTheGameViewWhereAPanelAsksAndWritesAPng) {
     EXPECT_EQ(std::memcmp(head + 12, "IHDR", 4), 0);
     EXPECT_EQ((head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19]), 320);
     EXPECT_EQ((head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23]), 240);
+}
+
+TEST_F(ClientHostTest, ScreenshotWritesANamedFrameIntoTheShotFolder) {
+    client.reset();
+    client = std::make_unique<devhost::ClientHost>(console, *game,
+                                                   devhost::ClientOptions{320, 240, "maps/demo.bsp", folder / "shots"});
+    ASSERT_TRUE(client->load_plugin(NW_PLUGIN_DIR "/hudkit.so"));
+    console.execute("screenshot hud_01");
+    EXPECT_TRUE(fs::exists(folder / "shots" / "hud_01.png"));
+    for (const char *bad : {"screenshot ../escape", "screenshot /tmp/x", "screenshot a.b", "screenshot"}) {
+        console.clear_log();
+        console.execute(bad);
+        EXPECT_NE(console.log().find("usage: screenshot"), std::string::npos) << bad;
+    }
+    EXPECT_FALSE(fs::exists(folder / "escape.png"));
+}
+
+TEST_F(ClientHostTest, SetStateAndPauseDriveTheLibrary) {
+    console.execute("set_state 0 0");
+    EXPECT_NE(console.log().find("CHudkit_Viewport::SetState - VSTATE_ANY\n"), std::string::npos);
+    console.execute("set_state 2");
+    EXPECT_NE(console.log().find("usage: set_state"), std::string::npos);
+
+    // The notice area (design 140, 220, 360 x 40) before and after a pause.
+    auto notice_pixel = [&] {
+        const uint8_t *p = client->render_frame().at(160, 120);
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    client->run_frame(0.1f);
+    const std::vector<int> running = notice_pixel();
+    console.execute("pause");
+    EXPECT_TRUE(client->paused());
+    client->run_frame(0.1f); // the library sees the pause and shows its notice
+    EXPECT_NE(notice_pixel(), running);
+    console.execute("pause");
+    client->run_frame(0.1f);
+    EXPECT_EQ(notice_pixel(), running);
+
+    // State 15 asks the host to pause through its console.
+    console.execute("set_state 15 1");
+    console.run_queue();
+    EXPECT_TRUE(client->paused());
+}
+
+TEST_F(ClientHostTest, ALevelChangeRunsInitAgainAndASecondHostShowsTheViewport) {
+    console.clear_log();
+    client->change_level("maps/other.bsp");
+    EXPECT_NE(console.log().find("*** Initializing HUDKIT..."), std::string::npos);
+    EXPECT_STREQ(table.get_level_name(), "maps/other.bsp");
+
+    client.reset();
+    client = std::make_unique<devhost::ClientHost>(console, *game, devhost::ClientOptions{320, 240, "maps/demo.bsp"});
+    ASSERT_TRUE(client->load_plugin(NW_PLUGIN_DIR "/hudkit.so"));
+    ASSERT_EQ(client->root().getChildCount(), 1); // still the one viewport
+    client->render_frame();
+    EXPECT_EQ(client->game_view_paints(), 1);
 }
 
 } // namespace

@@ -199,4 +199,23 @@ TEST(ConsoleQueue, SplitsLinesAndSemicolonsOutsideQuotes) {
     EXPECT_EQ(seen, (std::vector<std::string>{"one", "two;three", "four"}));
 }
 
+TEST_F(ServerHostTest, ExecRunsAFileAheadOfTheQueueAndWaitStepsFrames) {
+    std::ofstream(root / "steps.cfg", std::ios::binary) << "echo one; wait 2\n// a comment\necho two\n";
+    devhost::GameFolder game(root);
+    devhost::ServerHost server(console, game);
+    console.queue("exec steps.cfg");
+    console.queue("echo after");
+    console.run_queue(); // the file's lines come before "after"; the wait stops the pass
+    EXPECT_EQ(console.log(), "one\n");
+    console.run_queue(); // the first waited frame
+    EXPECT_EQ(console.log(), "one\n");
+    console.run_queue();
+    EXPECT_EQ(console.log(), "one\ntwo\nafter\n");
+
+    console.clear_log();
+    console.execute("exec missing.cfg");
+    console.execute("exec ../steps.cfg");
+    EXPECT_EQ(console.log(), "exec: cannot read missing.cfg\nexec: cannot read ../steps.cfg\n");
+}
+
 } // namespace

@@ -2,10 +2,9 @@
 #include "startup.h"
 
 #include "host_calls.h"
-#include "resources/font_list.h"
+#include "viewport/viewport.h"
 
 #include "resources/text_lookup.h"
-#include "viewport/viewport_themes.h"
 
 #include "vgui/border_layout.h"
 #include "vgui/panel.h"
@@ -18,14 +17,28 @@ namespace {
 
 screen_info screen_record{};
 
-void prepare_root_panel() {
+vgui::Panel *prepare_root_panel() {
     vgui::Panel *root = get_root_panel();
     if (!root) {
         con_print("HUDKIT: the host has no root panel\n");
-        return;
+        return nullptr;
     }
     root->setBgColor(0, 0, 0, 0);
     root->setLayout(std::make_unique<vgui::BorderLayout>(0));
+    return root;
+}
+
+// The one viewport: made by the first init over the whole root panel, reset
+// by every later one. Without a root panel there is nothing to show it on.
+void build_or_reset_viewport(vgui::Panel *root) {
+    if (CHudkit_Viewport *view = viewport()) {
+        view->reset();
+        return;
+    }
+    if (!root)
+        return;
+    auto *view = new CHudkit_Viewport(0, 0, root->getWide(), root->getTall()); // lives as long as the library
+    view->setParent(root);
 }
 
 void read_screen_info() {
@@ -36,15 +49,11 @@ void read_screen_info() {
 } // namespace
 
 void init() {
-    prepare_root_panel();
+    vgui::Panel *root = prepare_root_panel();
     con_print("\n*** Initializing HUDKIT...\n");
     read_screen_info();
     rebuild_packages();
-    build_viewport_themes(); // the viewport's construction, first init only
-
-    // The viewport's construction and reset rebuild the fonts; until the
-    // viewport exists, init does, so they follow each level's screen width.
-    font_list().RebuildFonts();
+    build_or_reset_viewport(root);
 }
 
 const screen_info &screen() { return screen_record; }

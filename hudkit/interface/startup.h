@@ -7,11 +7,9 @@ namespace hudkit {
 
 // The start-up sequence: prepares the host's root panel (opaque black
 // background, border layout), prints the banner, reads the screen size and
-// rebuilds the string packages and the font list for the current level; the
-// first call also reads the theme file. Safe to call any number of times.
-//
-// Not yet here: building (or, on later calls, resetting) the viewport; that
-// arrives with the part that owns it.
+// rebuilds the string packages for the current level. Then the first call
+// builds the viewport over the root panel (reading the theme file); every
+// later call resets it. Safe to call any number of times.
 void init();
 
 // The screen as the host last described it (zero before the first init).

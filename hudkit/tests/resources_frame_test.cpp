@@ -6,6 +6,7 @@
 #include "resources/image_loader.h"
 
 #include "interface/startup.h"
+#include "viewport/viewport.h"
 
 #include "fake_host.h"
 
@@ -82,6 +83,7 @@ TEST(ResourcesFrame, SampleFontsAndPicturesDrawnThroughTheLibrary) {
     std::string error;
     EXPECT_TRUE(vgui::write_png(renderer.frame(), NW_BINARY_DIR "/hudkit_resources_frame.png", &error)) << error;
     sheet.setParent(nullptr);
+    delete hudkit::viewport(); // init built it over this test's root panel
 }
 
 } // namespace
