@@ -13,7 +13,7 @@
 // pointer.
 //
 // Plug-in points for the parts that come later are marked "later:" below:
-// the message box (command "msgbox", game state 255) and the four menus.
+// the message box (command "msgbox", game state 255).
 #pragma once
 
 #include "interface/viewport_link.h"
@@ -31,6 +31,9 @@ class CHudkit_FadingPanelUI;
 class CHudkit_PanelAmmoUI;
 class CHudkit_PanelEnergyUI;
 class CHudkit_PanelSecretUI;
+class CHudkitMenu_Renderer;
+class CHudkitMenu_Keypad;
+class CHudkitMenu_Dashboard;
 
 class CHudkit_Viewport : public vgui::Panel {
 public:
@@ -113,6 +116,10 @@ private:
     std::unique_ptr<CHudkit_PanelAmmoUI> ammo_panel_;
     std::unique_ptr<CHudkit_PanelEnergyUI> energy_panel_;
     std::unique_ptr<CHudkit_PanelSecretUI> secret_panel_;
+    // The menus; each also registers itself in its own global pointer.
+    std::unique_ptr<CHudkitMenu_Renderer> renderer_menu_;
+    std::unique_ptr<CHudkitMenu_Keypad> keypad_menu_;
+    std::unique_ptr<CHudkitMenu_Dashboard> dashboard_menu_;
     // later: the message box of game state 255 (a CHudkit_MessageBox); the
     // viewport hides it when the game state moves on.
     CHudkit_Panel *load_confirm_box_ = nullptr;
