@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The main job: set up, build, and run the dev host on the bundled sample
 # game folder: the server runs the sample level's script and prints its
-# console, the client plays the HUD tour (sample/hud_tour.cfg), writing its
-# frames to build/hud_frames/, and writes the last frame to
+# console, the client plays the HUD tour (sample/hud_tour.cfg) and the menu
+# tour (sample/menu_tour.cfg), writing their frames to build/hud_frames/,
+# and writes the last frame to
 # build/sample_frame.png. Extra arguments go to the dev host (its options are
 # listed at the top of devhost/main.cpp), for example --frames 50.
 set -euo pipefail
@@ -11,4 +12,5 @@ scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release -j"$(nproc)" --target devhost
 exec build/release/devhost/devhost --game sample --plugins build/release/plugins \
-  --shots build/hud_frames --exec "exec hud_tour.cfg" --png build/sample_frame.png "$@"
+  --frames 200 --shots build/hud_frames --exec "exec hud_tour.cfg" --exec "exec menu_tour.cfg" \
+  --png build/sample_frame.png "$@"
