@@ -5,13 +5,18 @@
 
 #include "interface/host_calls.h"
 #include "menus/dashboard_menu.h"
+#include "menus/game_text_menu.h"
 #include "menus/keypad_menu.h"
 #include "menus/renderer_menu.h"
 #include "panels/panel.h"
+#include "panels/message_box.h"
+#include "resources/text_lookup.h"
+#include "viewport/msgbox_text.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 namespace hudkit {
 
@@ -39,6 +44,18 @@ void cmd_set_theme() {
         view->SetCurrentTheme(word);
 }
 
+// msgbox <text key> <title key> <flags> [argument]: the texts are copied
+// out of the lookup buffers before the box makes lookups of its own.
+void cmd_msgbox() {
+    CHudkit_Viewport *view = viewport();
+    if (!view || cmd_argc() < 4)
+        return;
+    const char *looked_up = lookup(cmd_argv(1));
+    const std::string text = cmd_argc() >= 5 ? format_msgbox_text(looked_up, cmd_argv(4)) : std::string(looked_up);
+    const std::string title = lookup(cmd_argv(2));
+    view->showMessageBox(text.c_str(), title.c_str(), "", word_int(cmd_argv(3)));
+}
+
 void cmd_hud_enable() {
     CHudkit_Viewport *view = viewport();
     if (!view)
@@ -61,8 +78,13 @@ void cmd_menu_renderer() {
         open_menu(*menu);
 }
 
-// later: the game text menu's showText (title key, text key) with 3 words.
-void cmd_menu_gametext() {}
+void cmd_menu_gametext() {
+    CHudkitMenu_GameText *menu = game_text_menu();
+    if (!menu || cmd_argc() < 3)
+        return;
+    menu->showText(cmd_argv(1), cmd_argv(2));
+    open_menu(*menu);
+}
 
 void cmd_menu_keypad() {
     CHudkitMenu_Keypad *keypad = keypad_menu();
@@ -91,8 +113,7 @@ void cmd_keypad_input() {
 
 void CHudkit_Viewport::registerCommands() {
     add_command("set_theme", cmd_set_theme);
-    // later: "msgbox" (text key, title key, flags, optional argument) comes
-    // here, registered with the message box.
+    add_command("msgbox", cmd_msgbox);
     add_command("hud_enable", cmd_hud_enable);
     add_command("menu_renderer", cmd_menu_renderer);
     add_command("menu_gametext", cmd_menu_gametext);
