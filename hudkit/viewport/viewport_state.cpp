@@ -9,9 +9,8 @@
 #include "hud/panel_ui.h"
 #include "interface/frame_globals.h"
 #include "interface/host_calls.h"
-#include "resources/text_lookup.h"
-
 #include "panels/message_box.h"
+#include "resources/text_lookup.h"
 
 #include <cstdint>
 #include <string>
