@@ -128,6 +128,13 @@ void Console::insert(std::string_view text) {
     pending_.insert(pending_.begin(), lines.begin(), lines.end());
 }
 
+void Console::insert_next(std::string_view text) {
+    std::vector<std::string> lines = split_lines(text);
+    const size_t at = std::min(inserted_next_, pending_.size());
+    pending_.insert(pending_.begin() + static_cast<std::ptrdiff_t>(at), lines.begin(), lines.end());
+    inserted_next_ = at + lines.size();
+}
+
 void Console::execute(std::string_view line) {
     std::vector<std::string> words = tokenize_command(line);
     if (words.empty())
@@ -161,8 +168,10 @@ void Console::run_queue() {
     for (int n = 0; n < max_lines_per_pass && !pending_.empty() && wait_passes_ == 0; ++n) {
         std::string line = std::move(pending_.front());
         pending_.pop_front();
+        inserted_next_ = 0;
         execute(line);
     }
+    inserted_next_ = 0; // what frames send between passes goes first
 }
 
 const char *Console::argv(int i) const {

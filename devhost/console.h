@@ -53,6 +53,10 @@ public:
     bool has_command(const std::string &name) const;
     void queue(std::string_view text);      // split on '\n' and ';' outside quotes
     void insert(std::string_view text);     // the same, but before the lines already queued
+    // The same, but after what earlier calls handed over while the current
+    // line runs: what one line sends runs next, in the order it was sent,
+    // before the lines that were queued already (a config file's rest).
+    void insert_next(std::string_view text);
     void execute(std::string_view line);    // runs one line now
     void run_queue();
     bool queue_empty() const { return pending_.empty(); }
@@ -75,6 +79,7 @@ private:
     bool echo_ = true;
     std::map<std::string, Handler> commands_;
     std::deque<std::string> pending_;
+    size_t inserted_next_ = 0; // lines insert_next put at the front for the current line
     int wait_passes_ = 0; // passes of run_queue still to skip
     std::vector<std::string> words_;
     ms_cvar *cvars_ = nullptr; // the host's link through ms_cvar::next

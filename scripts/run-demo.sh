@@ -2,8 +2,8 @@
 # The main job: set up, build, check the bundled sample game folder's map
 # scripts with mapscript-check, and run the dev host on it: the server runs
 # the sample level's script and prints its console, the client plays the HUD
-# tour (sample/hud_tour.cfg), writing its frames to build/hud_frames/, and
-# writes the last frame to
+# tour (sample/hud_tour.cfg) and the menu tour (sample/menu_tour.cfg),
+# writing their frames to build/hud_frames/, and writes the last frame to
 # build/sample_frame.png. Extra arguments go to the dev host (its options are
 # listed at the top of devhost/main.cpp), for example --frames 50.
 set -euo pipefail
@@ -16,4 +16,5 @@ if build/release/tools/mapscript-check/mapscript-check sample; then
   echo "mapscript-check: no findings in sample/scripts"
 fi
 exec build/release/devhost/devhost --game sample --plugins build/release/plugins \
-  --shots build/hud_frames --exec "exec hud_tour.cfg" --png build/sample_frame.png "$@"
+  --frames 200 --shots build/hud_frames --exec "exec hud_tour.cfg" --exec "exec menu_tour.cfg" \
+  --png build/sample_frame.png "$@"

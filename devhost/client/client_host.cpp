@@ -1,6 +1,7 @@
 // client_host.cpp - loading the UI plug-in and driving it: frames, input and
 // painting.
 #include "client/client_host.h"
+#include "client/renderer_cvars.h"
 
 #include "client/stand_in_view.h"
 #include "numbers.h"
@@ -85,6 +86,7 @@ ClientHost::ClientHost(Console &console, const GameFolder &game, ClientOptions o
     fill_client_table(table_);
     bindings_[find_key("grave")->keynum] = "toggleconsole";
     register_commands();
+    register_renderer_cvars(console_);
 }
 
 ClientHost::~ClientHost() {

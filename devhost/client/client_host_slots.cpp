@@ -11,6 +11,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace devhost {
@@ -41,9 +42,12 @@ void add_command(const char *name, void (*handler)(void)) {
 
 // The dev host runs client and server in one process, both behind one
 // console, so commands for either side are queued there alike.
+// What the library sends runs right after the console line (or the key,
+// click or frame) that made it send, in the order sent, ahead of lines that
+// were queued before (the rest of a config file).
 void queue_command(const char *text) {
     if (text)
-        host().console().queue(text);
+        host().console().insert_next(text);
 }
 
 int32_t cmd_argc() { return host().console().argc(); }
@@ -90,8 +94,15 @@ hudkit_panel *get_root_panel() { return &host().root(); }
 
 void reset_mouse() { host().reset_mouse(); }
 
+// The engine plays sounds from the game folder; here they are logged, and a
+// name the folder does not hold (or refuses) is warned about.
 void play_sound(const char *name, float volume) {
-    host().console().printf("[sound] %s (volume %.2f)\n", name ? name : "(null)", volume);
+    const char *shown = name ? name : "(null)";
+    host().console().printf("[sound] %s (volume %.2f)\n", shown, volume);
+    std::error_code error;
+    const std::filesystem::path path = name ? host().game().resolve(name) : std::filesystem::path();
+    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+        host().console().printf("devhost: warning: sound \"%s\" is missing from the game folder\n", shown);
 }
 
 } // namespace

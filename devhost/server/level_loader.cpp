@@ -82,6 +82,8 @@ private:
             if (!is_function_name(k.value))
                 return outcome::bad_value;
             s.use_function = k.value;
+        } else if (k.key == "command") {
+            s.console_command = k.value;
         } else if (k.key == "texture") {
             s.texture = k.value;
         } else if (k.key == "contents") {

@@ -8,7 +8,8 @@
 // rendermode, renderfx, deadflag, impulse) and the vectors (origin, angles,
 // velocity, avelocity, movedir, rendercolor, view_ofs, v_angle). Keys the
 // host keeps: mins and maxs (the box), use (a script function run when the
-// entity is fired: use(this, activator, code, value)), texture, contents
+// entity is fired: use(this, activator, code, value)), command (a console
+// line queued when the entity is fired: how a level opens a menu), texture, contents
 // (water), attachment (an offset; repeatable) and linked (0: spawned out of
 // the world). Numbers must be finite (no nan, inf or 1e400) and a box's mins
 // may not lie above its maxs; a refused value is reported and ignored.

@@ -2,6 +2,7 @@
 #include "server/server_world.h"
 
 #include "server/level_loader.h"
+#include "server/world_commands.h"
 #include "server/world_slots.h"
 
 namespace devhost {
@@ -16,6 +17,7 @@ ServerWorld::ServerWorld(ServerHost &server)
             server_.vm().execute(index, code.c_str());
     });
     server_.set_world(&world_);
+    register_world_commands(server_.console(), world_, firing_);
 }
 
 ServerWorld::~ServerWorld() {

@@ -2,7 +2,8 @@
 // a target name.
 //
 // Each fired entity is logged on the console; a door ("func_door") opens or
-// closes (moves up by its height, or back); an entity with a use function
+// closes (moves up by its height, or back); an entity with a console command
+// (level key "command") has it queued on the console; an entity with a use function
 // has it run in the script VM on its behalf:
 //   <use>(this, entity(<activator index>), <code>, <value>)
 // That call may fire targets again. Nesting deeper than max_fire_depth is

@@ -30,6 +30,7 @@ struct EntityState {
     Box box;                 // relative to the origin
     float max_speed = 0.0f;  // set for clients by scripts
     std::string use_function; // script function run when the entity is fired
+    std::string console_command; // console line queued when the entity is fired
     std::string texture;     // what TraceTexture reports on its faces
     bool water = false;      // a water volume: PointContents inside is water
     bool open = false;       // doors: moved up by their height

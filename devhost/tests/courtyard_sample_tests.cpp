@@ -38,8 +38,8 @@ TEST_F(CourtyardTest, TheTourRunsAgainstTheWorld) {
     for (int frame = 0; frame < 40 && server.level_state() == LevelState::running; ++frame)
         server.run_frame(0.1f);
     const char *expected[] = {
-        "devhost: maps/courtyard.ent: 7 entities\n",
-        "courtyard: map courtyard, 8 of 1024 entities, time 1\n",
+        "devhost: maps/courtyard.ent: 12 entities\n",
+        "courtyard: map courtyard, 13 of 1024 entities, time 1\n",
         "courtyard: difficulty 2.000000 (2), greeting welcome\n",
         "courtyard: hero (entity[1]: classname=\"player\", targetname=\"hero\") named Ada, health 100\n",
         "courtyard: light at (200,0,96), brightness 200\n",

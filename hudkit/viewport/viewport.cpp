@@ -10,6 +10,10 @@
 #include "hud/panel_ui.h"
 #include "interface/frame_globals.h"
 #include "interface/host_calls.h"
+#include "menus/dashboard_menu.h"
+#include "menus/game_text_menu.h"
+#include "menus/keypad_menu.h"
+#include "menus/renderer_menu.h"
 #include "panels/message_box.h"
 #include "panels/window.h"
 #include "resources/font_list.h"
@@ -63,8 +67,13 @@ public:
     bool input_captured() const override { return view_.input_captured(); }
     bool save_notice_active() const override { return view_.save_notice_active(); }
     bool close_top_window() override { return view_.closeTopWindow(); }
-    // later: the keypad menu takes the character while it is visible.
-    bool keypad_press(char) override { return false; }
+    bool keypad_press(char c) override {
+        CHudkitMenu_Keypad *keypad = keypad_menu();
+        if (!keypad || !keypad->isVisible())
+            return false;
+        keypad->pressKey(c);
+        return true;
+    }
 
 private:
     CHudkit_Viewport &view_;
@@ -152,9 +161,12 @@ void CHudkit_Viewport::applyCurrentTheme() {
 }
 
 void CHudkit_Viewport::createMenus() {
-    // later: the renderer, game text, keypad and dashboard menus, in this
-    // order; each registers itself in its global pointer and makes the
-    // viewport its parent.
+    // In this order: renderer, game text, keypad, dashboard. Each window
+    // makes the viewport its parent.
+    renderer_menu_ = std::make_unique<CHudkitMenu_Renderer>();
+    game_text_menu_ = std::make_unique<CHudkitMenu_GameText>();
+    keypad_menu_ = std::make_unique<CHudkitMenu_Keypad>();
+    dashboard_menu_ = std::make_unique<CHudkitMenu_Dashboard>();
 }
 
 void CHudkit_Viewport::reset() {

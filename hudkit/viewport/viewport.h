@@ -15,9 +15,6 @@
 // Message boxes (the "msgbox" command, game state 255) are owned by the
 // viewport: once one has closed and faded out, the think pass detaches and
 // destroys it, together with the tooltips its buttons made.
-//
-// Plug-in points for the parts that come later are marked "later:" below:
-// the four menus.
 #pragma once
 
 #include "interface/viewport_link.h"
@@ -37,6 +34,10 @@ class CHudkit_FadingPanelUI;
 class CHudkit_PanelAmmoUI;
 class CHudkit_PanelEnergyUI;
 class CHudkit_PanelSecretUI;
+class CHudkitMenu_Renderer;
+class CHudkitMenu_GameText;
+class CHudkitMenu_Keypad;
+class CHudkitMenu_Dashboard;
 
 class CHudkit_Viewport : public vgui::Panel {
 public:
@@ -124,6 +125,11 @@ private:
     std::unique_ptr<CHudkit_PanelAmmoUI> ammo_panel_;
     std::unique_ptr<CHudkit_PanelEnergyUI> energy_panel_;
     std::unique_ptr<CHudkit_PanelSecretUI> secret_panel_;
+    // The menus; each also registers itself in its own global pointer.
+    std::unique_ptr<CHudkitMenu_Renderer> renderer_menu_;
+    std::unique_ptr<CHudkitMenu_GameText> game_text_menu_;
+    std::unique_ptr<CHudkitMenu_Keypad> keypad_menu_;
+    std::unique_ptr<CHudkitMenu_Dashboard> dashboard_menu_;
     // The message boxes not yet destroyed, oldest first.
     std::vector<std::unique_ptr<CHudkit_MessageBox>> message_boxes_;
     // The box of game state 255, hidden at once when the state moves on;

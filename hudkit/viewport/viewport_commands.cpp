@@ -4,6 +4,11 @@
 #include "viewport/viewport.h"
 
 #include "interface/host_calls.h"
+#include "menus/dashboard_menu.h"
+#include "menus/game_text_menu.h"
+#include "menus/keypad_menu.h"
+#include "menus/renderer_menu.h"
+#include "panels/panel.h"
 #include "panels/message_box.h"
 #include "resources/text_lookup.h"
 #include "viewport/msgbox_text.h"
@@ -62,13 +67,47 @@ void cmd_hud_enable() {
     view->set_hud_enabled(word_int(cmd_argv(1)) != 0);
 }
 
-// later: each menu command acts once its menu exists; a missing menu makes
-// the command do nothing.
-void cmd_menu_renderer() {}
-void cmd_menu_gametext() {}
-void cmd_menu_keypad() {}
-void cmd_menu_dashboard() {}
-void cmd_keypad_input() {}
+// A menu command that finds its menu fades it in unless it is showing.
+void open_menu(CHudkit_Panel &menu) {
+    if (!menu.isVisible())
+        menu.fadeIn();
+}
+
+void cmd_menu_renderer() {
+    if (CHudkit_Panel *menu = renderer_menu())
+        open_menu(*menu);
+}
+
+void cmd_menu_gametext() {
+    CHudkitMenu_GameText *menu = game_text_menu();
+    if (!menu || cmd_argc() < 3)
+        return;
+    menu->showText(cmd_argv(1), cmd_argv(2));
+    open_menu(*menu);
+}
+
+void cmd_menu_keypad() {
+    CHudkitMenu_Keypad *keypad = keypad_menu();
+    if (!keypad || cmd_argc() < 4)
+        return;
+    keypad->setup(cmd_argv(1), cmd_argv(2), cmd_argv(3), cmd_argc() == 4 ? "" : cmd_argv(4));
+    open_menu(*keypad);
+}
+
+void cmd_menu_dashboard() {
+    CHudkitMenu_Dashboard *dashboard = dashboard_menu();
+    if (!dashboard || cmd_argc() < 4)
+        return;
+    dashboard->setPuzzle(cmd_argv(1), cmd_argv(2), word_int(cmd_argv(3)));
+    open_menu(*dashboard);
+}
+
+void cmd_keypad_input() {
+    CHudkitMenu_Keypad *keypad = keypad_menu();
+    if (cmd_argc() < 2 || !keypad || !keypad->isVisible())
+        return;
+    keypad->pressKey(word_int(cmd_argv(1)));
+}
 
 } // namespace
 

@@ -94,6 +94,21 @@ function OnAlarm(self, activator)
   MessageBox("COURTYARD_ALARM")
 end
 
+-- Menu answers ------------------------------------------------------------------------
+-- The keypad fires gate_alarm on a wrong code; the cellar panel's answer
+-- arrives as code 0 (all lamps lit) or 1 (short circuit).
+function OnGateAlarm(self, activator)
+  say("wrong gate code: the alarm sounds")
+end
+
+function OnCellarPanel(self, activator, code)
+  if code == 0 then
+    say("the cellar lamps are lit")
+  else
+    say("the cellar panel sparks: short circuit (" .. code .. ")")
+  end
+end
+
 SetTimer("Tick", 1.0)
 CallFunction("OpenGate", 0.5)
 FireTargetsDelayed("alarm", hero, 0, 2.0)
