@@ -3,16 +3,12 @@
 
 namespace corekit {
 
-double ProfClock::seconds() {
+std::int64_t ProfClock::ticks() {
     if (!origin_taken_.load(std::memory_order_acquire))
         std::call_once(origin_once_, [this] { take_origin(); });
-    if (frequency_ == 0)
-        return 0.0;
-    // The difference first, in integers, so that a large counter value loses
-    // no precision before it becomes a double. Then a true division: a
-    // product with the period rounds twice and turns 30 ms into
-    // 30.000000000000004 ms.
-    return static_cast<double>(source_.ticks() - origin_) / static_cast<double>(frequency_);
+    // The difference in integers, so that a large counter value loses no
+    // precision before it becomes a double.
+    return source_.ticks() - origin_;
 }
 
 void ProfClock::take_origin() {

@@ -5,6 +5,11 @@
 // counter's frequency; the origin never moves afterwards. Readings are safe
 // from any thread, the first one included. The tick source is a constructor
 // argument so that tests can drive the clock by hand.
+//
+// A reading comes in two halves, the tick count and its conversion to
+// seconds, so that callers can divide when it suits them: the platform
+// counter waits for every earlier instruction to finish, so a division just
+// before the next reading makes the time between the two readings longer.
 #pragma once
 
 #include "os/perf_counter.h"
@@ -30,9 +35,20 @@ public:
     ProfClock(const ProfClock &) = delete;
     ProfClock &operator=(const ProfClock &) = delete;
 
-    // Seconds since the origin. A source whose frequency is 0 has no usable
-    // time: every reading is then 0, so all durations measure 0.
-    double seconds();
+    // Ticks since the origin; the first reading takes the origin.
+    std::int64_t ticks();
+    // A reading in seconds: the ticks divided by the frequency, both as
+    // doubles. A source whose frequency is 0 has no usable time: every
+    // reading is then 0 seconds, so all durations measure 0. So is any
+    // reading converted before the first one was taken (it can only be 0).
+    // Inline, so that the end's two conversions can overlap.
+    double seconds(std::int64_t ticks) const {
+        if (!origin_taken_.load(std::memory_order_acquire) || frequency_ == 0)
+            return 0.0;
+        // A true division: a product with the period rounds twice and turns
+        // 30 ms into 30.000000000000004 ms.
+        return static_cast<double>(ticks) / static_cast<double>(frequency_);
+    }
 
 private:
     void take_origin();
