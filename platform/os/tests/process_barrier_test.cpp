@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <thread>
@@ -56,6 +58,7 @@ TEST(ProcessBarrier, SeparatesAStoreFromALoadOnAnotherThread) {
     EXPECT_EQ(both_missed, 0);
 }
 
+#if !defined(_WIN32)
 TEST(ProcessBarrier, WorksInAForkedChild) {
     ASSERT_TRUE(os::process_barrier_available());
     const pid_t child = fork();
@@ -69,5 +72,6 @@ TEST(ProcessBarrier, WorksInAForkedChild) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
+#endif
 
 } // namespace
