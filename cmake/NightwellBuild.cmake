@@ -19,11 +19,23 @@ set(NW_PLUGIN_DIR ${CMAKE_BINARY_DIR}/plugins)
 file(MAKE_DIRECTORY ${NW_PLUGIN_DIR})
 
 # nw_plugin(<target>) puts a shared library into NW_PLUGIN_DIR without the
-# "lib" prefix: plugins/mapscript.so, plugins/hudkit.so ...
+# "lib" prefix: plugins/mapscript.so, plugins/hudkit.so ... (a Windows DLL is
+# a "runtime" file to CMake: plugins/mapscript.dll).
 function(nw_plugin target)
   set_target_properties(${target} PROPERTIES
     PREFIX ""
-    LIBRARY_OUTPUT_DIRECTORY ${NW_PLUGIN_DIR})
+    LIBRARY_OUTPUT_DIRECTORY ${NW_PLUGIN_DIR}
+    RUNTIME_OUTPUT_DIRECTORY ${NW_PLUGIN_DIR})
+endfunction()
+
+# nw_windows_def(<out> <library file name> <names...>) writes a
+# module-definition file that exports exactly <names>, undecorated.
+function(nw_windows_def out library)
+  set(text "LIBRARY ${library}\nEXPORTS\n")
+  foreach(name IN LISTS ARGN)
+    string(APPEND text "    ${name}\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${out} CONTENT "${text}" @ONLY)
 endfunction()
 
 # Every test gets a time limit, so that a hung test (a child process that
@@ -64,6 +76,16 @@ function(nw_test name)
     NW_PLUGIN_DIR="${NW_PLUGIN_DIR}"
     NW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     NW_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(CMAKE_CROSSCOMPILING)
+    # One ctest entry per program: each case in its own Wine start would
+    # cost seconds apiece. The emulator (Wine) comes from the toolchain.
+    # The whole program is one entry, so it gets a whole program's time.
+    add_test(NAME ${name} COMMAND ${name})
+    nw_test_timeout(program_timeout 300)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${program_timeout}
+      ENVIRONMENT "${NW_WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix LABELS "windows;${T_LABELS}")
+    return()
+  endif()
   # PROPERTIES takes name/value pairs: a value holding ';' would split into
   # several and shift every pair after it. NW_PLUGIN_DIR is compiled in.
   set(props ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${timeout})
@@ -98,16 +120,28 @@ function(nw_fuzzer name)
     ENVIRONMENT UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1)
 endfunction()
 
-# nw_abi_check(<name> <header> [<include dir>...]) registers a test that
-# compiles a public header for 32-bit x86, where its static_asserts pin every
-# boundary record to the byte layout the engine uses.
+# nw_abi_check(<name> <header> [<include dir>...]) compiles a public header
+# for 32-bit x86, where its static_asserts pin every boundary record to the
+# byte layout the engine uses: as a test with the host compiler's -m32, or,
+# in the 32-bit Windows build, with the target compiler itself as part of the
+# build (a 64-bit Windows build has nothing to add).
 function(nw_abi_check name header)
   set(includes)
   foreach(dir IN LISTS ARGN)
     list(APPEND includes -I${dir})
   endforeach()
-  add_test(NAME abi32.${name}
-    COMMAND ${CMAKE_CXX_COMPILER} -m32 -std=c++20 -fsyntax-only -Wall -Werror ${includes} -x c++ ${header})
-  nw_test_timeout(timeout 30)
-  set_tests_properties(abi32.${name} PROPERTIES TIMEOUT ${timeout})
+  set(check -std=c++20 -fsyntax-only -Wall -Werror ${includes} -x c++ ${header})
+  if(NOT WIN32)
+    add_test(NAME abi32.${name} COMMAND ${CMAKE_CXX_COMPILER} -m32 ${check})
+    nw_test_timeout(timeout 30)
+    set_tests_properties(abi32.${name} PROPERTIES TIMEOUT ${timeout})
+  elseif(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/abi32_${name}.stamp)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_CXX_COMPILER} ${check}
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${header}
+      COMMENT "Checking the 32-bit layout of ${name}")
+    add_custom_target(abi32_${name} ALL DEPENDS ${stamp})
+  endif()
 endfunction()

@@ -4,7 +4,7 @@
 //   devhost [--game <folder>] [--map <script>] [--frames <n>] [--tick <s>]
 //           [--plugins <folder>] [--exec "<console line>"]... [--quiet]
 //           [--client] [--width <px>] [--height <px>] [--png <file>]
-//           [--shots <folder>]
+//           [--shots <folder>] [--watch]
 //
 // It loads the scripting plug-in, starts the map, queues the --exec lines,
 // runs the server frames and stops early when the level ends. With --client
@@ -14,6 +14,10 @@
 // moment (--shots, the current folder by default); "pause" freezes the
 // server while the client keeps drawing; every "map" runs the UI's init
 // again for the new level.
+// With --watch the frames run in real time and the level's script is
+// reloaded whenever it or a file it includes changes; the level then goes on
+// after it ended, waiting for a fix. The console command "reload" does the
+// same once.
 //
 // Exit status: 0 when the level ran (all its frames, or until it ended
 // itself); 1 when it did not: its script did not load, a fatal VM error
@@ -23,14 +27,17 @@
 #include "console.h"
 #include "game_folder.h"
 #include "numbers.h"
+#include "server/script_reload.h"
 #include "server/server_host.h"
 #include "server/server_world.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -44,6 +51,7 @@ struct Options {
     std::vector<std::string> exec;
     bool quiet = false;
     bool client = false;
+    bool watch = false;
     int32_t width = 640, height = 480;
     std::string png;
     std::string shots = ".";
@@ -56,7 +64,7 @@ void usage() {
     std::fputs("usage: devhost [--game <folder>] [--map <script>] [--frames <n>] [--tick <seconds>]\n"
                "               [--plugins <folder>] [--exec \"<console line>\"]... [--quiet]\n"
                "               [--client] [--width <px>] [--height <px>] [--png <file>]\n"
-               "               [--shots <folder>]\n",
+               "               [--shots <folder>] [--watch]\n",
                stderr);
 }
 
@@ -69,6 +77,8 @@ bool parse_options(int argc, char **argv, Options &options) {
             options.quiet = true;
         } else if (option == "--client") {
             options.client = true;
+        } else if (option == "--watch") {
+            options.watch = true;
         } else if (!has_value) {
             std::fprintf(stderr, "devhost: %s needs a value\n", option.c_str());
             return false;
@@ -127,6 +137,7 @@ int main(int argc, char **argv) {
     devhost::GameFolder game(options.game);
     devhost::ServerHost server(console, game);
     devhost::ServerWorld world(server);
+    devhost::ScriptReload reload(server);
     if (!server.load_plugin(std::filesystem::path(options.plugins) / "mapscript.so"))
         return 1;
     std::unique_ptr<devhost::ClientHost> client;
@@ -143,10 +154,16 @@ int main(int argc, char **argv) {
         console.queue(line);
     console.run_queue();
     int frame = 0;
-    for (; frame < options.frames && server.level_state() == devhost::LevelState::running; ++frame) {
+    for (; frame < options.frames && (options.watch || server.level_state() == devhost::LevelState::running);
+         ++frame) {
+        if (options.watch) {
+            std::this_thread::sleep_for(std::chrono::duration<float>(options.tick));
+            reload.watch();
+            console.run_queue();
+        }
         if (client && client->paused())
             console.run_queue(); // the server's clock and scripts stand still
-        else
+        else if (server.level_state() == devhost::LevelState::running)
             server.run_frame(options.tick);
         if (client)
             client->run_frame(options.tick);

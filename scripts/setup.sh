@@ -2,6 +2,7 @@
 # Installs every Debian package the build, the tests, the benchmarks and the
 # demo need. Safe to run again: it asks apt only for what is missing.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -13,6 +14,12 @@ packages=(
   libfontconfig-dev                 # the toolkit finds "Arial" (Liberation Sans) through fontconfig
   libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  googletest                        # GoogleTest sources, built for Windows by the cross builds
+  g++-mingw-w64-i686-posix          # the Windows DLLs (32-bit, what the game loads)
+  g++-mingw-w64-x86-64-posix wine wine64  # their tests, built 64-bit and run under Wine
+  xvfb xauth                        # a screen for the Windows flags dialog under Wine
+  binutils-mingw-w64-i686           # windres and objdump for PE files
+  dpkg-dev                          # apt-get source unpacks and checks the Lua 5.1 sources
 )
 
 missing=()
@@ -20,12 +27,39 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "setup: installing ${missing[*]}"
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get "$@"; }
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The Windows host Lua library is compiled from the distribution's own Lua 5.1
+# source package. apt-get source checks it against the signed archive index;
+# it needs the source index, which a minimal image leaves out: it is then
+# added beside the binary index, from the same archives.
+enable_source_index() {
+  local list=/etc/apt/sources.list.d/nightwell-deb-src
+  echo "setup: enabling the Debian source index"
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      $sudo tee "$list.sources" >/dev/null
+  else
+    sed -n -e 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo tee "$list.list" >/dev/null
+  fi
+  apt_get update -qq
+}
+
+lua_src=build/third_party/lua5.1
+if [ ! -f "$lua_src/src/lua.h" ]; then
+  apt-get source --print-uris lua5.1 >/dev/null 2>&1 || enable_source_index
+  fetch=build/third_party/lua-fetch
+  rm -rf "$fetch" && mkdir -p "$fetch"
+  (cd "$fetch" && apt-get source -qq lua5.1 >/dev/null)
+  rm -rf "$lua_src"
+  mv "$fetch"/lua5.1-*/ "$lua_src"
+  rm -rf "$fetch"
+fi

@@ -3,7 +3,9 @@
 #   1. a normal build with warnings as errors, all tests;
 #   2. an AddressSanitizer + UndefinedBehaviorSanitizer build, all tests;
 #   3. a ThreadSanitizer build of the concurrency tests (ctest label tsan);
-#   4. a clang build of the libFuzzer targets, each run for a bounded time.
+#   4. a clang build of the libFuzzer targets, each run for a bounded time;
+#   5. the Windows DLLs: a 32-bit MinGW build whose export tables are checked
+#      from the PE headers, and a 64-bit one whose tests run under Wine.
 # Build folders live under build/ and are reused on the next run. Every test
 # carries its own timeout; --timeout only backs up one that was given none.
 set -euo pipefail
@@ -36,5 +38,16 @@ stage "fuzz targets"
 CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNW_FUZZ=ON -DNW_BENCH=OFF
 cmake --build build/fuzz -j"$jobs" --target nw_fuzz_targets
 ctest --test-dir build/fuzz --timeout 600 --output-on-failure -L fuzz --no-tests=error
+
+stage "windows builds"
+configure build/win32 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake
+cmake --build build/win32 -j"$jobs"
+ctest --test-dir build/win32 --timeout 600 --output-on-failure -L windows --no-tests=error
+# The 64-bit build is there for its tests: lightly optimised and without
+# debug information it builds in about half the time.
+configure build/win64 -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DCMAKE_C_FLAGS_RELEASE=-O1 \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake
+cmake --build build/win64 -j"$jobs"
+ctest --test-dir build/win64 --timeout 600 --output-on-failure -j"$jobs" -L windows --no-tests=error
 
 stage "all stages passed"

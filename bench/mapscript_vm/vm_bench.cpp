@@ -1,11 +1,15 @@
 // vm_bench.cpp - what the VM's per-frame walk and its flag lookups cost.
 //
-// VM_Think with many pending one-shot timers of which none is due walks the
-// whole list every server frame; the alternative is a loop over the same due
-// times in a std::vector<float>. VM_GetFlag searches the store's list by
-// name; the alternative is a std::unordered_map lookup. Each pair runs in the
-// same process and the ratios are printed after the table.
+// VM_Think with many pending one-shot timers of which none is due, once per
+// server frame; the alternative is a walk over the same due times in a
+// std::vector<float>. The VM keeps the earliest due time, so this should cost
+// a comparison, not a walk. VM_GetFlag over a full store, against a
+// std::unordered_map lookup. Each pair runs side by side (side_by_side.h):
+// the counters give both times per operation, and the ratios are printed
+// after the table.
 #include "../mapscript_common/quiet_host.h"
+#include "../mapscript_common/ratio_reporter.h"
+#include "../mapscript_common/side_by_side.h"
 #include "gameflags/flag_store.h"
 #include "mapscript.h"
 #include "vm/vm_state.h"
@@ -13,8 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,7 +27,6 @@ namespace {
 // campaign's flags.
 constexpr int pending_timers = 10000;
 constexpr int stored_flags = 1000;
-
 
 // A VM with a table, a clock at 0 and `pending_timers` timers due later.
 class pending_vm {
@@ -48,95 +49,108 @@ private:
     ms_globals globals{};
 };
 
-void BM_ThinkNothingDue(benchmark::State &state) {
-    pending_vm setup;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(VM_Think());
-    state.counters["per_record"] = benchmark::Counter(static_cast<double>(state.iterations()) * pending_timers,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_ThinkNothingDue);
+// Operations per block of the side-by-side runs, each block some tens of
+// microseconds.
+constexpr int think_block = 4096;
+constexpr int walk_block = 8;
+constexpr int lookup_block = 1024;
 
-void BM_VectorNothingDue(benchmark::State &state) {
-    std::vector<float> due;
-    for (int i = 0; i < pending_timers; ++i)
-        due.push_back(pending_vm::due_time(i));
-    float now = 0.0f;
-    for (auto _ : state) {
+void think() { benchmark::DoNotOptimize(VM_Think()); }
+
+// The alternative to the VM's timer list: the same due times in a vector,
+// walked in full for those due at the clock.
+class due_vector {
+public:
+    due_vector() {
+        for (int i = 0; i < pending_timers; ++i)
+            due.push_back(pending_vm::due_time(i));
+    }
+    void walk() const {
         int ready = 0;
         for (float d : due)
             ready += d <= now;
         benchmark::DoNotOptimize(ready);
         benchmark::ClobberMemory();
     }
-    state.counters["per_record"] = benchmark::Counter(static_cast<double>(state.iterations()) * pending_timers,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_VectorNothingDue);
+
+private:
+    std::vector<float> due;
+    float now = 0.0f;
+};
 
 std::string flag_name(int i) { return "flag_" + std::to_string(i); }
 
-void BM_GetFlag(benchmark::State &state) {
-    for (int i = 0; i < stored_flags; ++i)
-        flag_set(flag_name(i).c_str(), i, 0);
-    std::vector<std::string> names;
-    for (int i = 0; i < stored_flags; ++i)
-        names.push_back(flag_name(i));
-    size_t next = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(VM_GetFlag(names[next].c_str()));
-        next = (next + 1) % names.size();
-    }
-    flag_clear();
-}
-BENCHMARK(BM_GetFlag);
-
-void BM_HashMapFlag(benchmark::State &state) {
-    std::unordered_map<std::string, int32_t> store;
-    std::vector<std::string> names;
-    for (int i = 0; i < stored_flags; ++i) {
-        store[flag_name(i)] = i;
-        names.push_back(flag_name(i));
-    }
-    size_t next = 0;
-    for (auto _ : state) {
-        auto found = store.find(names[next].c_str());
-        benchmark::DoNotOptimize(found == store.end() ? 0 : found->second);
-        next = (next + 1) % names.size();
-    }
-}
-BENCHMARK(BM_HashMapFlag);
-
-// Prints the table as usual, then each VM benchmark's time against its
-// alternative's, in CPU time: the build machine is shared, so wall time
-// carries other processes' load.
-class ratio_reporter : public benchmark::ConsoleReporter {
+// The names looked up, one after the other, round and round.
+class flag_names {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
+    flag_names() {
+        for (int i = 0; i < stored_flags; ++i)
+            names.push_back(flag_name(i));
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        print_ratio("VM_Think walk / vector loop", "BM_ThinkNothingDue", "BM_VectorNothingDue");
-        print_ratio("VM_GetFlag / unordered_map", "BM_GetFlag", "BM_HashMapFlag");
+    const char *next() {
+        const char *name = names[at].c_str();
+        at = (at + 1) % names.size();
+        return name;
     }
 
 private:
-    void print_ratio(const char *what, const char *vm_run, const char *alternative) {
-        if (times.count(vm_run) && times.count(alternative) && times[alternative] > 0)
-            std::printf("%-30s %8.2f x\n", what, times[vm_run] / times[alternative]);
-    }
-    std::map<std::string, double> times;
+    std::vector<std::string> names;
+    size_t at = 0;
 };
+
+// The VM's flag store holding `stored_flags` flags while it lives.
+class full_store {
+public:
+    full_store() {
+        for (int i = 0; i < stored_flags; ++i)
+            flag_set(flag_name(i).c_str(), i, 0);
+    }
+    ~full_store() { flag_clear(); }
+    full_store(const full_store &) = delete;
+    full_store &operator=(const full_store &) = delete;
+
+    void lookup(flag_names &names) { benchmark::DoNotOptimize(VM_GetFlag(names.next())); }
+};
+
+// The alternative: the same flags in a hash map.
+class hash_store {
+public:
+    hash_store() {
+        for (int i = 0; i < stored_flags; ++i)
+            store[flag_name(i)] = i;
+    }
+    void lookup(flag_names &names) {
+        auto found = store.find(names.next());
+        benchmark::DoNotOptimize(found == store.end() ? 0 : found->second);
+    }
+
+private:
+    std::unordered_map<std::string, int32_t> store;
+};
+
+void BM_ThinkNothingDue(benchmark::State &state) {
+    pending_vm setup;
+    due_vector due;
+    bench_ratio::side_by_side(state, bench_ratio::side{think_block, think},
+                              bench_ratio::side{walk_block, [&due] { due.walk(); }});
+}
+BENCHMARK(BM_ThinkNothingDue);
+
+void BM_GetFlag(benchmark::State &state) {
+    full_store flags;
+    hash_store store;
+    flag_names vm_names, map_names;
+    bench_ratio::side_by_side(state, bench_ratio::side{lookup_block, [&] { flags.lookup(vm_names); }},
+                              bench_ratio::side{lookup_block, [&] { store.lookup(map_names); }});
+}
+BENCHMARK(BM_GetFlag);
 
 } // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    ratio_reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench_ratio::run_and_compare(argc, argv,
+                                        {
+                                            {"VM_Think nothing due / vector walk", "BM_ThinkNothingDue"},
+                                            {"VM_GetFlag / unordered_map lookup", "BM_GetFlag"},
+                                        });
 }

@@ -238,6 +238,40 @@ bool load_game(ServerHost &server, const std::string &name) {
     return true;
 }
 
+// The save name of the newest <game>/save/<name>.sav (latest write time;
+// of equal times the greatest name), or "" when there is none. Files whose
+// names load would refuse are passed over.
+std::string newest_save_name(ServerHost &server) {
+    std::error_code error;
+    const fs::path folder = server.game().resolve("save");
+    if (folder.empty() || !fs::is_directory(folder, error))
+        return {};
+    std::string newest;
+    fs::file_time_type newest_time{};
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file(error) || entry.path().extension() != ".sav")
+            continue;
+        const std::string name = entry.path().stem().string();
+        const fs::file_time_type time = entry.last_write_time(error);
+        if (error || !plain_name(name))
+            continue;
+        if (newest.empty() || time > newest_time || (time == newest_time && name > newest)) {
+            newest = name;
+            newest_time = time;
+        }
+    }
+    return newest;
+}
+
+bool load_newest_game(ServerHost &server) {
+    const std::string name = newest_save_name(server);
+    if (name.empty()) {
+        server.console().print("quickload2: no saved game to load\n");
+        return false;
+    }
+    return load_game(server, name);
+}
+
 void register_save_commands(ServerHost &server) {
     server.console().add_command("save", [&server](const std::vector<std::string> &words) {
         if (words.size() != 2)
@@ -251,6 +285,8 @@ void register_save_commands(ServerHost &server) {
         else
             load_game(server, words[1]);
     });
+    // The UI library's load confirmation answers Yes with this line.
+    server.console().add_command("quickload2", [&server](const std::vector<std::string> &) { load_newest_game(server); });
 }
 
 } // namespace devhost

@@ -22,12 +22,15 @@ namespace devhost {
 
 class ServerHost;
 
-// Adds "save <name>" and "load <name>" to the server's console.
+// Adds "save <name>", "load <name>" and "quickload2" (loads the newest
+// saved game) to the server's console.
 void register_save_commands(ServerHost &server);
 
 // The commands' work. False after a console message saying why; a refused
 // load leaves the running level, time, world and VM state as they were.
 bool save_game(ServerHost &server, const std::string &name);
 bool load_game(ServerHost &server, const std::string &name);
+// Loads the save written last; false, saying so, when there is none.
+bool load_newest_game(ServerHost &server);
 
 } // namespace devhost

@@ -85,6 +85,8 @@ ServerHost::ServerHost(Console &console, const GameFolder &game) : console_(cons
     });
     fill_table();
     register_commands();
+    // A developer wants the chain of calls behind a script error.
+    console_.cvar_set("ms_traceback", "1");
 }
 
 ServerHost::~ServerHost() {

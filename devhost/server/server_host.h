@@ -49,9 +49,9 @@ public:
     // when the library or one of its exports is missing.
     bool load_plugin(const std::filesystem::path &library);
 
-    // Loads the level's script ("map <name>"), then tells the level-start
-    // listener (the client, which loads the level's texts); false (state
-    // failed, after a console message) when it did not load.
+    // Loads the level's script ("map <name>"); false (state failed, after a
+    // console message) when it did not load. Then tells the level-start
+    // listener (the client, which loads the level's texts).
     bool start_level(const std::string &map);
     void on_level_start(std::function<void(const std::string &map)> listener) { level_started_ = std::move(listener); }
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -129,6 +130,24 @@ TEST_F(SaveGameTest, ALoadedGameContinuesWhereItStoppedNothingLostNothingRunTwic
     EXPECT_EQ(count_of(console.log(), gate_fired), 1u) << console.log();
     EXPECT_TRUE(world.state(2).open);
     EXPECT_EQ(pending_timers(), 0);
+}
+
+TEST_F(SaveGameTest, Quickload2LoadsTheNewestSave) {
+    console.execute("quickload2");
+    EXPECT_NE(console.log().find("quickload2: no saved game to load\n"), std::string::npos) << console.log();
+    console.execute("save b_first");
+    frames(5);
+    console.execute("save a_second");
+    // The write time decides, not the name; a file load would refuse is
+    // passed over however new it is.
+    const auto now = fs::last_write_time(root / "save" / "b_first.sav");
+    fs::last_write_time(root / "save" / "a_second.sav", now + std::chrono::seconds(10));
+    std::ofstream(root / "save" / "not plain.sav") << "x";
+    fs::last_write_time(root / "save" / "not plain.sav", now + std::chrono::seconds(20));
+    console.clear_log();
+    console.execute("quickload2");
+    EXPECT_NE(console.log().find("load: loaded a_second (map level, time 1.50)"), std::string::npos) << console.log();
+    EXPECT_FLOAT_EQ(server.globals().time, 1.5f);
 }
 
 TEST_F(SaveGameTest, RefusedFilesAndNamesLeaveTheRunningGameAsItWas) {

@@ -20,8 +20,11 @@ constexpr size_t max_conversion = 15;
 // sequence is not one.
 size_t integer_conversion_length(const char *s) {
     size_t n = 1;
-    while (s[n] && std::strchr("-+ #0", s[n]) && n < max_conversion)
+    bool alternate_form = false; // '#' is defined only for x, X and o
+    while (s[n] && std::strchr("-+ #0", s[n]) && n < max_conversion) {
+        alternate_form = alternate_form || s[n] == '#';
         ++n;
+    }
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
             if (s[n] != '.')
@@ -37,6 +40,8 @@ size_t integer_conversion_length(const char *s) {
         }
     }
     if (n + 1 > max_conversion || !s[n] || !std::strchr("diuxXo", s[n]))
+        return 0;
+    if (alternate_form && std::strchr("diu", s[n]))
         return 0;
     return n + 1;
 }

@@ -10,9 +10,8 @@
 //
 // Call order: the viewport's construction and every reset call RebuildFonts
 // after the screen size is known (the start-up sequence reads it); panels
-// then call getFont(index), at construction or at drawing time. Until the
-// viewport exists, `init` rebuilds the library's list itself, so fonts load
-// for the current screen width at every level load.
+// then call getFont(index), at construction or at drawing time, so fonts
+// follow the screen width of every level load.
 //
 // Pitfall: font objects are never destroyed. A rebuild empties the list but
 // labels that took a font pointer keep drawing with it; reloading an

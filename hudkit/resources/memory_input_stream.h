@@ -23,8 +23,8 @@ public:
     int getAvailable(bool &success) override;                   // unknown: 0, success false
     // Reads `count` bytes one by one with the single-byte read; a failed
     // byte is stored as 0 and success is that of the last byte. Reading
-    // nothing (count 0 or less) succeeds; a null buffer reads nothing and
-    // fails.
+    // nothing (count 0 or less) succeeds, whatever the buffer; a null buffer
+    // with a count above 0 reads nothing and fails.
     void readUChar(unsigned char *buffer, int count, bool &success) override;
     unsigned char readUChar(bool &success) override;
     // Forgets the block (it is not freed); success is left as it was.

@@ -22,6 +22,8 @@ StringPackage::StringPackage(std::FILE *file, const char *name) : file_(file) {
     std::snprintf(name_, sizeof name_, "%s", name ? name : "");
     if (!file_)
         return;
+    if (std::fseek(file_.get(), 0, SEEK_END) == 0)
+        file_size_ = std::ftell(file_.get());
     // Unbuffered: a text is read from the file at each lookup, never from a
     // copy the stream kept of an earlier read.
     std::setvbuf(file_.get(), nullptr, _IONBF, 0);
@@ -79,11 +81,16 @@ bool StringPackage::read_text(const PackageEntry &entry, std::span<char> out) {
         return false; // the format's mark of an entry without a text
     if (!file_ || entry.length < 0 || static_cast<size_t>(entry.length) >= out.size())
         return false;
+    // Checked before reading: a text cut short by the end of the file would
+    // already have overwritten the start of `out`, which may hold the key.
+    size_t length = static_cast<size_t>(entry.length);
+    uint64_t size = file_size_ < 0 ? 0 : static_cast<uint64_t>(file_size_);
+    if (length > size || entry.offset > size - length)
+        return false;
     if (std::fseek(file_.get(), static_cast<long>(entry.offset), SEEK_SET) != 0)
         return false;
-    size_t length = static_cast<size_t>(entry.length);
     if (!read_bytes(out.data(), length))
-        return false; // cut short by the end of the file
+        return false; // the file shrank since it was opened
     out[length] = '\0';
     return true;
 }

@@ -65,6 +65,7 @@ private:
     std::unique_ptr<std::FILE, FileCloser> file_;
     char name_[package_name_size];
     uint32_t header_count_ = 0;
+    long file_size_ = 0; // checked before a text is read into the caller's buffer
     std::vector<PackageEntry> entries_;
 };
 

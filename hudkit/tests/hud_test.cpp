@@ -125,6 +125,7 @@ TEST_F(Hud, SecretsLineTakesOnlyIntegerConversions) {
         {"100%% %03d", "100% 002"},
         {"%5d|%-3d|", "    2|5  |"},
         {"%999999d %ld %d", "%999999d %ld 2"}, // no huge widths, no length modifiers
+        {"%#d %#x", "%#d 0x2"},                // '#' only where it is defined
         {"%", "%"},
         {"", ""},
     };

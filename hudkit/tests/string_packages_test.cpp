@@ -218,6 +218,15 @@ TEST_F(Packages, LyingFieldsNeverReadOrWritePastTheData) {
         EXPECT_EQ(local.GetString(c.name, c.key, out, nullptr), c.expected != nullptr);
         EXPECT_STREQ(out, c.expected ? c.expected : c.key);
     }
+    // A key that is an earlier result, in the very buffer a text running past
+    // the end of the file would be read into, comes back whole.
+    hudkit::PackageSet local;
+    local.LoadPackage("text_past_end");
+    take_console();
+    std::strcpy(out, "A");
+    EXPECT_FALSE(local.GetString("text_past_end", out, out, nullptr));
+    EXPECT_STREQ(out, "A");
+    EXPECT_EQ(take_console(), "ERROR: String \"A\" has bad extents\n");
 }
 
 TEST_F(Packages, AKeyReturnedAsTheTextIsCutToTheBuffer) {

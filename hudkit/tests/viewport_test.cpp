@@ -53,8 +53,9 @@ TEST_F(Viewport, ConstructionLaysOutTheChildrenAndRegistersTheCommands) {
     EXPECT_EQ((std::vector<int>{x, y, view->game_state_panel().getWide(), view->game_state_panel().getTall()}),
               (std::vector<int>{140, 220, 360, 40}));
     EXPECT_EQ(view->hud_container().getChildCount(), 6);
-    EXPECT_EQ(host.commands, (std::vector<std::string>{"set_theme", "hud_enable", "menu_renderer", "menu_gametext",
-                                                       "menu_keypad", "menu_dashboard", "keypad_input"}));
+    EXPECT_EQ(host.commands, (std::vector<std::string>{"set_theme", "msgbox", "hud_enable", "menu_renderer",
+                                                       "menu_gametext", "menu_keypad", "menu_dashboard",
+                                                       "keypad_input"}));
     EXPECT_FALSE(view->get_cursor_mode()); // the reset in construction turned it off
     EXPECT_EQ(host.mouse_resets, 1);
 }

@@ -10,6 +10,7 @@
 #include "hud/panel_ui.h"
 #include "interface/frame_globals.h"
 #include "interface/host_calls.h"
+#include "panels/message_box.h"
 #include "panels/window.h"
 #include "resources/font_list.h"
 #include "resources/text_lookup.h"
@@ -186,7 +187,8 @@ void CHudkit_Viewport::think() {
     for (vgui::Panel *child : children_of(*this)) {
         auto *removable = dynamic_cast<IHudkit_DeleteProxy *>(child);
         if (removable && removable->shouldRemove()) {
-            removeChild(child); // detached, not destroyed
+            removeChild(child);
+            destroyMessageBox(child);
             break;
         }
     }
@@ -210,6 +212,26 @@ void CHudkit_Viewport::think() {
         SetGameState(game_paused);
     else if (game_state_ == game_paused || (game_state_ == game_load_confirm && !cursor_mode_))
         SetGameState(game_none);
+}
+
+CHudkit_MessageBox *CHudkit_Viewport::showMessageBox(const char *text, const char *title, const char *command,
+                                                     int flags) {
+    message_boxes_.push_back(std::make_unique<CHudkit_MessageBox>(text, title, command, flags));
+    return message_boxes_.back().get();
+}
+
+// A detached child that is one of our message boxes is destroyed; its
+// buttons' tooltips leave the viewport with it. Other detached children are
+// left to whoever made them.
+void CHudkit_Viewport::destroyMessageBox(vgui::Panel *child) {
+    for (auto it = message_boxes_.begin(); it != message_boxes_.end(); ++it) {
+        if (it->get() != child)
+            continue;
+        if (load_confirm_box_ == it->get())
+            load_confirm_box_ = nullptr;
+        message_boxes_.erase(it);
+        return;
+    }
 }
 
 bool CHudkit_Viewport::closeTopWindow() {

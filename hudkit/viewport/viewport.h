@@ -12,8 +12,12 @@
 // The library never destroys it; tests do, and the destructor clears the
 // pointer.
 //
+// Message boxes (the "msgbox" command, game state 255) are owned by the
+// viewport: once one has closed and faded out, the think pass detaches and
+// destroys it, together with the tooltips its buttons made.
+//
 // Plug-in points for the parts that come later are marked "later:" below:
-// the message box (command "msgbox", game state 255) and the four menus.
+// the four menus.
 #pragma once
 
 #include "interface/viewport_link.h"
@@ -22,9 +26,11 @@
 #include "vgui/panel.h"
 
 #include <memory>
+#include <vector>
 
 namespace hudkit {
 
+class CHudkit_MessageBox;
 class CHudkit_Panel;
 class CHudkit_PanelUI;
 class CHudkit_FadingPanelUI;
@@ -64,6 +70,8 @@ public:
     void think();
     // Fades out the last visible window child; false when there is none.
     bool closeTopWindow();
+    // A new message box on the viewport (it fades in); the viewport owns it.
+    CHudkit_MessageBox *showMessageBox(const char *text, const char *title, const char *command, int flags);
 
     void paintBackground() override; // the host paints its view here
     void paint() override;           // nothing
@@ -83,6 +91,8 @@ public:
     CHudkit_PanelAmmoUI &ammo_panel() { return *ammo_panel_; }
     CHudkit_PanelEnergyUI &energy_panel() { return *energy_panel_; }
     CHudkit_PanelSecretUI &secret_panel() { return *secret_panel_; }
+    CHudkit_MessageBox *load_confirm_box() const { return load_confirm_box_; }
+    int message_box_count() const { return static_cast<int>(message_boxes_.size()); }
 
 private:
     class Link;
@@ -92,6 +102,7 @@ private:
     void registerCommands();
     void showNotice(const char *key);
     void applyCurrentTheme();
+    void destroyMessageBox(vgui::Panel *child);
 
     ThemeList themes_; // element 0 is the built-in default theme
     bool cursor_mode_ = true;
@@ -113,9 +124,11 @@ private:
     std::unique_ptr<CHudkit_PanelAmmoUI> ammo_panel_;
     std::unique_ptr<CHudkit_PanelEnergyUI> energy_panel_;
     std::unique_ptr<CHudkit_PanelSecretUI> secret_panel_;
-    // later: the message box of game state 255 (a CHudkit_MessageBox); the
-    // viewport hides it when the game state moves on.
-    CHudkit_Panel *load_confirm_box_ = nullptr;
+    // The message boxes not yet destroyed, oldest first.
+    std::vector<std::unique_ptr<CHudkit_MessageBox>> message_boxes_;
+    // The box of game state 255, hidden at once when the state moves on;
+    // null once it is destroyed.
+    CHudkit_MessageBox *load_confirm_box_ = nullptr;
 
     std::unique_ptr<Link> link_;
 };

@@ -4,10 +4,14 @@
 #include "viewport/viewport.h"
 
 #include "interface/host_calls.h"
+#include "panels/message_box.h"
+#include "resources/text_lookup.h"
+#include "viewport/msgbox_text.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 namespace hudkit {
 
@@ -35,6 +39,18 @@ void cmd_set_theme() {
         view->SetCurrentTheme(word);
 }
 
+// msgbox <text key> <title key> <flags> [argument]: the texts are copied
+// out of the lookup buffers before the box makes lookups of its own.
+void cmd_msgbox() {
+    CHudkit_Viewport *view = viewport();
+    if (!view || cmd_argc() < 4)
+        return;
+    const char *looked_up = lookup(cmd_argv(1));
+    const std::string text = cmd_argc() >= 5 ? format_msgbox_text(looked_up, cmd_argv(4)) : std::string(looked_up);
+    const std::string title = lookup(cmd_argv(2));
+    view->showMessageBox(text.c_str(), title.c_str(), "", word_int(cmd_argv(3)));
+}
+
 void cmd_hud_enable() {
     CHudkit_Viewport *view = viewport();
     if (!view)
@@ -58,8 +74,7 @@ void cmd_keypad_input() {}
 
 void CHudkit_Viewport::registerCommands() {
     add_command("set_theme", cmd_set_theme);
-    // later: "msgbox" (text key, title key, flags, optional argument) comes
-    // here, registered with the message box.
+    add_command("msgbox", cmd_msgbox);
     add_command("hud_enable", cmd_hud_enable);
     add_command("menu_renderer", cmd_menu_renderer);
     add_command("menu_gametext", cmd_menu_gametext);

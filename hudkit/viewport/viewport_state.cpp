@@ -9,9 +9,11 @@
 #include "hud/panel_ui.h"
 #include "interface/frame_globals.h"
 #include "interface/host_calls.h"
+#include "panels/message_box.h"
 #include "resources/text_lookup.h"
 
 #include <cstdint>
+#include <string>
 
 namespace hudkit {
 
@@ -22,6 +24,8 @@ constexpr float saving_notice_seconds = 2.0f;
 // The host's state 14 packs the vehicle's threshold base into the high half.
 constexpr double vehicle_warning_share = 0.2;
 constexpr int first_message = 1;
+// The load confirmation asks with the question icon, Yes and No.
+constexpr int load_confirm_flags = CHudkit_MessageBox::flag_question | CHudkit_MessageBox::flag_yes_no;
 
 // Message line texts by id (1 to 7).
 constexpr const char *message_keys[] = {"UI_TankStart",   "UI_TankStop",      "UI_TrainStart",  "UI_TrainStop",
@@ -115,8 +119,9 @@ void CHudkit_Viewport::SetGameState(int value) {
     if (value == game_load_confirm) {
         game_state_panel_->setVisible(false);
         notice_end_ = -1.0f;
-        // later: load_confirm_box_ = a message box (text "GameLoadingConfirm",
-        // title "GameLoadingConfirmTitle", command "quickload2", flags 18).
+        const std::string text = lookup("GameLoadingConfirm");
+        const std::string title = lookup("GameLoadingConfirmTitle");
+        load_confirm_box_ = showMessageBox(text.c_str(), title.c_str(), "quickload2", load_confirm_flags);
         return;
     }
     if (load_confirm_box_)

@@ -9,7 +9,7 @@
 // relink the entity; SetOrigin does).
 #pragma once
 
-#include "api/binder.h"
+#include "binder/binder.h"
 #include "api/vm_entity.h"
 
 // Adds every property to the class, in the order scripts have always had them.

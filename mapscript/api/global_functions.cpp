@@ -3,7 +3,7 @@
 // the form by argument count and kinds.
 #include "api/global_functions.h"
 
-#include "api/binder.h"
+#include "binder/binder.h"
 #include "api/pf_bits.h"
 #include "api/pf_entity.h"
 #include "api/pf_msgbox.h"

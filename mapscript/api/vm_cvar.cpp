@@ -1,7 +1,7 @@
 // vm_cvar.cpp - console variables found or created by scripts.
 #include "api/vm_cvar.h"
 
-#include "api/binder.h"
+#include "binder/binder.h"
 #include "api/host_access.h"
 #include "vm/vm_state.h"
 

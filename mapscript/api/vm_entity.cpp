@@ -2,7 +2,7 @@
 // text form, world membership and the script class `entity`.
 #include "api/vm_entity.h"
 
-#include "api/binder.h"
+#include "binder/binder.h"
 #include "api/entity_fields.h"
 #include "api/host_access.h"
 #include "vm/vm_error.h"

@@ -1,7 +1,7 @@
 // vm_globalvars.cpp - the host's globals as scripts read them.
 #include "api/vm_globalvars.h"
 
-#include "api/binder.h"
+#include "binder/binder.h"
 #include "api/host_access.h"
 #include "vm/vm_error.h"
 #include "vm/vm_state.h"

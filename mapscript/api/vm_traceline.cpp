@@ -1,7 +1,7 @@
 // vm_traceline.cpp - trace results as scripts see them.
 #include "api/vm_traceline.h"
 
-#include "api/binder.h"
+#include "binder/binder.h"
 
 namespace {
 

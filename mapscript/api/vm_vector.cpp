@@ -1,7 +1,7 @@
 // vm_vector.cpp - vector arithmetic and the script class `vector`.
 #include "api/vm_vector.h"
 
-#include "api/binder.h"
+#include "binder/binder.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,11 @@
 // flag_store.cpp - the game flags store.
+//
+// The list is the store: its order is what saving, RemoveExpired and the
+// dialog see. Beside it an index maps each name to the first record from the
+// head with that name, so a lookup costs a hash instead of a walk. Only a
+// restore can put two records of one name in the list (it inserts without
+// looking); the index then counts them, and removing the first one moves the
+// index to the next one down the list, where a walk would find it.
 #include "gameflags/flag_store.h"
 
 #include "vm/list_element.h"
@@ -6,23 +13,83 @@
 
 #include <cstring>
 #include <list>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
 // Flags are named by their first 63 characters.
 constexpr size_t significant_name_length = game_flag_name_size - 1;
 
-std::list<game_flag> store;
+using flag_list = std::list<game_flag>;
 
-bool same_name(const game_flag &flag, const char *name) {
-    return std::strncmp(flag.name, name ? name : "", significant_name_length) == 0;
+// Where the first record of a name sits, and how many records carry it.
+struct index_entry {
+    flag_list::iterator first;
+    int32_t records;
+};
+
+flag_list store;
+
+// Each key views the name inside its entry's first record (records never
+// move, and their names never change while they live). When the first record
+// changes, the key moves with it: a key must never view a freed record.
+using flag_index_map = std::unordered_map<std::string_view, index_entry>;
+flag_index_map name_index;
+
+// The name as flags compare it: its first 63 characters.
+std::string_view flag_key(const char *name) {
+    if (!name)
+        return {};
+    return {name, strnlen(name, significant_name_length)};
 }
 
-std::list<game_flag>::iterator find_in_store(const char *name) {
+flag_list::iterator find_in_store(const char *name) {
+    auto found = name_index.find(flag_key(name));
+    return found == name_index.end() ? store.end() : found->second.first;
+}
+
+// Makes `record` (same name) the first of its entry, key included. Moving
+// the node allocates nothing.
+void make_first(flag_index_map::iterator entry, flag_list::iterator record) {
+    auto node = name_index.extract(entry);
+    node.key() = flag_key(record->name);
+    node.mapped().first = record;
+    name_index.insert(std::move(node));
+}
+
+// Puts a new record at the head; it becomes the first of its name.
+void insert_at_head(const game_flag &flag) {
+    store.push_front(flag);
     auto it = store.begin();
-    while (it != store.end() && !same_name(*it, name))
-        ++it;
-    return it;
+    try {
+        auto [entry, added] = name_index.try_emplace(flag_key(it->name), index_entry{it, 0});
+        ++entry->second.records;
+        if (!added)
+            make_first(entry, it);
+    } catch (...) {
+        store.pop_front(); // the list never holds a record the index lacks
+        throw;
+    }
+}
+
+// Unlinks and frees one record, keeping the index on the first record of its
+// name; returns the record after it.
+flag_list::iterator erase_record(flag_list::iterator it) {
+    auto entry = name_index.find(flag_key(it->name));
+    auto next = std::next(it);
+    if (--entry->second.records == 0) {
+        name_index.erase(entry);
+    } else if (entry->second.first == it) {
+        // The first record of a name goes: the next one down the list takes
+        // its place, where a walk from the head would find it.
+        auto later = next;
+        while (std::strncmp(later->name, it->name, significant_name_length) != 0)
+            ++later;
+        make_first(entry, later);
+    }
+    store.erase(it);
+    return next;
 }
 
 } // namespace
@@ -33,13 +100,10 @@ const game_flag *flag_find(const char *name) {
 }
 
 int32_t flag_index(const char *name) {
-    int32_t index = 0;
-    for (const game_flag &flag : store) {
-        if (same_name(flag, name))
-            return index;
-        ++index;
-    }
-    return -1;
+    auto it = find_in_store(name);
+    if (it == store.end())
+        return -1;
+    return static_cast<int32_t>(std::distance(store.begin(), it));
 }
 
 void flag_set(const char *name, int32_t value, int32_t expiration) {
@@ -54,7 +118,7 @@ void flag_set(const char *name, int32_t value, int32_t expiration) {
     copy_name(flag.name, name);
     flag.value = value;
     flag.expiration = expiration < 0 ? 0 : expiration;
-    store.push_front(flag);
+    insert_at_head(flag);
 }
 
 int32_t flag_value(const char *name) {
@@ -70,15 +134,26 @@ int32_t flag_expiration(const char *name) {
 void flag_remove(const char *name) {
     auto it = find_in_store(name);
     if (it != store.end())
-        store.erase(it);
+        erase_record(it);
 }
 
 int32_t flag_remove_expired(int32_t n) {
-    auto expired = [n](const game_flag &flag) { return flag.expiration >= 1 && flag.expiration <= n; };
-    return static_cast<int32_t>(store.remove_if(expired));
+    int32_t removed = 0;
+    for (auto it = store.begin(); it != store.end();) {
+        if (it->expiration >= 1 && it->expiration <= n) {
+            it = erase_record(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    return removed;
 }
 
-void flag_clear() { store.clear(); }
+void flag_clear() {
+    name_index.clear();
+    store.clear();
+}
 
 int32_t flag_count() { return static_cast<int32_t>(store.size()); }
 
@@ -89,4 +164,4 @@ void flag_for_each(const std::function<void(const game_flag &)> &visit) {
         visit(flag);
 }
 
-void flag_restore(const game_flag &flag) { store.push_front(flag); }
+void flag_restore(const game_flag &flag) { insert_at_head(flag); }

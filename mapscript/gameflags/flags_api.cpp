@@ -6,7 +6,7 @@
 // name from a script.
 #include "gameflags/flags_api.h"
 
-#include "api/binder.h"
+#include "binder/binder.h"
 #include "gameflags/flag_store.h"
 
 namespace {

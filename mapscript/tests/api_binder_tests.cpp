@@ -1,7 +1,7 @@
 // api_binder_tests.cpp - the script binder on a small class of its own:
 // overload choice, mismatch errors, properties, methods, operators, several
 // results, namespaces and C++ exceptions.
-#include "api/binder.h"
+#include "binder/binder.h"
 
 #include <gtest/gtest.h>
 

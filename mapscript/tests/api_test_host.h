@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern "C" {
@@ -108,7 +109,10 @@ inline void log(const std::string &line) { world().calls.push_back(line); }
 inline void center_print_all(const char *text) { log(std::string("center_print_all(") + text + ")"); }
 
 inline ms_cvar *cvar_get(const char *name) {
-    log(std::string("cvar_get(") + name + ")");
+    // The VM looks its own settings up on every load; the log is about what
+    // the script API asks.
+    if (std::string_view(name).substr(0, 3) != "ms_")
+        log(std::string("cvar_get(") + name + ")");
     auto found = world().cvars.find(name);
     return found == world().cvars.end() ? nullptr : found->second;
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
 #include <string>
 
 namespace {
@@ -94,6 +96,110 @@ TEST_F(Flags, WrongArgumentsAreLuaErrorsAndNeverReachTheStore) {
         EXPECT_EQ(host.commands.size(), 1u) << call << ": a script error is fatal";
     }
     EXPECT_EQ(flag_count(), 0);
+}
+
+// ---- the name index -----------------------------------------------------
+
+// Every lookup must find what a walk from the head finds: the first record
+// of its name, at that record's position.
+void expect_lookups_match_a_walk(const char *when) {
+    std::map<std::string, int32_t> first;
+    for (int32_t n = 0; const game_flag *flag = flag_at(n); ++n) {
+        int32_t at = first.emplace(flag->name, n).first->second;
+        EXPECT_EQ(flag_find(flag->name), flag_at(at)) << flag->name << " " << when;
+        EXPECT_EQ(flag_index(flag->name), at) << flag->name << " " << when;
+    }
+}
+
+void expect_gone(const char *name, const char *when) {
+    EXPECT_EQ(flag_find(name), nullptr) << name << " " << when;
+    EXPECT_EQ(flag_index(name), -1) << name << " " << when;
+    EXPECT_EQ(VM_GetFlag(name), 0) << name << " " << when;
+}
+
+void restore_flag(const char *name, int32_t value, int32_t expiration) {
+    vm_flag_element element{};
+    std::strncpy(element.name, name, sizeof element.name - 1);
+    element.value = value;
+    element.expiration = expiration;
+    ASSERT_EQ(VM_Restore_Element(VM_ELEMENT_FLAG, &element), 1);
+}
+
+TEST_F(Flags, LookupsFollowEverySetRemoveExpiryAndRestore) {
+    std::string long_name(70, 'L');
+    for (int i = 0; i < 20; ++i)
+        flag_set(("f" + std::to_string(i)).c_str(), i, i % 4);
+    flag_set(long_name.c_str(), 70, 0);
+    flag_set("f3", 33, -1); // an existing flag: found, not added
+    expect_lookups_match_a_walk("after set");
+    EXPECT_EQ(flag_count(), 21);
+    EXPECT_EQ(VM_GetFlag("f3"), 33);
+    EXPECT_EQ(VM_GetFlag((long_name + "tail").c_str()), 70) << "named by its first 63 characters";
+
+    flag_remove("f0");
+    flag_remove(long_name.substr(0, 63).c_str());
+    expect_lookups_match_a_walk("after remove");
+    expect_gone("f0", "after remove");
+    expect_gone(long_name.c_str(), "after remove");
+
+    run("assert(flags.RemoveExpired(2) == 10)"); // expirations 1 and 2
+    expect_lookups_match_a_walk("after expiry");
+    expect_gone("f1", "after expiry");
+    expect_gone("f18", "after expiry");
+    EXPECT_EQ(VM_GetFlag("f19"), 19);
+
+    ASSERT_EQ(VM_Restore_Begin(), 1);
+    expect_gone("f19", "after the restore began");
+    restore_flag("r1", 1, 0);
+    restore_flag("f19", 2, 0);
+    expect_lookups_match_a_walk("after restore");
+    EXPECT_EQ(VM_GetFlag("f19"), 2);
+    EXPECT_EQ(flag_index("r1"), 1);
+    run("flags.SetInteger('r1', 5)");
+    EXPECT_EQ(flag_count(), 2);
+    EXPECT_EQ(VM_GetFlag("r1"), 5);
+}
+
+TEST_F(Flags, ASaveHoldingOneNameTwiceReadsTheNewerUntilItIsRemoved) {
+    // Restore inserts without looking: a damaged save can hold a name twice.
+    // The one nearer the head answers, and removing it uncovers the other.
+    ASSERT_EQ(VM_Restore_Begin(), 1);
+    restore_flag("twice", 1, 4);
+    restore_flag("other", 9, 0);
+    restore_flag("twice", 2, 0);
+    EXPECT_EQ(VM_GetFlag("twice"), 2);
+    expect_lookups_match_a_walk("two of a name");
+    run("assert(flags.RemoveExpired(4) == 1)"); // the older one goes
+    EXPECT_EQ(VM_GetFlag("twice"), 2);
+    restore_flag("twice", 3, 0);
+    flag_remove("twice");
+    EXPECT_EQ(VM_GetFlag("twice"), 2);
+    expect_lookups_match_a_walk("after removing the newer");
+    flag_remove("twice");
+    expect_gone("twice", "after removing both");
+    EXPECT_EQ(flag_count(), 1);
+}
+
+TEST_F(Flags, AFlagRemovedDuringAWalkByNumberLeavesTheRestFindable) {
+    // The dialog walks the store by number and may delete the row it shows.
+    for (const char *name : {"a", "b", "c", "d"})
+        flag_set(name, 1, 0);
+    std::string walked;
+    for (int32_t n = 0; const game_flag *flag = flag_at(n);) {
+        std::string name = flag->name;
+        walked += name;
+        if (name == "c") {
+            flag_remove(flag->name); // the walk's own record
+            expect_gone("c", "inside the walk");
+            expect_lookups_match_a_walk("inside the walk");
+            continue;
+        }
+        EXPECT_EQ(flag_find(name.c_str()), flag);
+        ++n;
+    }
+    EXPECT_EQ(walked, "dcba");
+    EXPECT_EQ(flag_count(), 3);
+    expect_lookups_match_a_walk("after the walk");
 }
 
 TEST_F(Flags, LoadingAnotherScriptKeepsTheFlags) {

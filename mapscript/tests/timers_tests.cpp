@@ -153,6 +153,39 @@ TEST_F(Timers, LoadingAScriptDropsPendingWorkButKeepsFlags) {
     EXPECT_TRUE(host.fired.empty());
 }
 
+TEST_F(Timers, RestoredRecordsEarlierThanEverythingPendingStillComeDue) {
+    load_logging();
+    add_timer("C", 10.0f);
+    add_delayed_fire("late", host.entity(1), 0, 0.0f, 10.0f);
+    think_at(1.0f);
+    vm_timer_element timer{};
+    std::strcpy(timer.name, "A");
+    timer.due = 2.0f;
+    vm_delayed_fire_element firing{};
+    std::strcpy(firing.target, "early");
+    firing.activator = 1;
+    firing.due = 2.0f;
+    ASSERT_EQ(VM_Restore_Element(VM_ELEMENT_TIMER, &timer), 1);
+    ASSERT_EQ(VM_Restore_Element(VM_ELEMENT_DELAYED_FIRE, &firing), 1);
+    think_at(2.0f);
+    EXPECT_EQ(log(), "A");
+    ASSERT_EQ(host.fired.size(), 1u);
+    EXPECT_EQ(host.fired[0].target, "early");
+
+    // A restore begins by dropping both lists; what it brings back is due on
+    // its own times.
+    ASSERT_EQ(VM_Restore_Begin(), 1);
+    timer.due = 3.0f;
+    ASSERT_EQ(VM_Restore_Element(VM_ELEMENT_TIMER, &timer), 1);
+    think_at(2.5f);
+    EXPECT_EQ(log(), "A");
+    think_at(3.0f);
+    EXPECT_EQ(log(), "AA");
+    think_at(20.0f);
+    EXPECT_EQ(log(), "AA") << "the dropped timer C ran";
+    EXPECT_EQ(host.fired.size(), 1u) << "the dropped firing ran";
+}
+
 // ---- delayed firings -------------------------------------------------------
 
 using DelayedFire = Timers;

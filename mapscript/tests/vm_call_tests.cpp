@@ -200,6 +200,23 @@ TEST_F(VmCall, InitStateInAnyCaseRestartsThePeriodicTimer) {
     EXPECT_EQ(host.console, "");
 }
 
+TEST_F(VmCall, OnlyInitStateInSomeCaseRestartsThePeriodicTimer) {
+    ASSERT_EQ(load("x = 1\n"), 1);
+    struct Case {
+        const char *name;
+        bool restarts;
+    } cases[] = {
+        {"InitState", true},  {"INITSTATE", true},  {"iNiTsTaTe", true},   {"InitStat", false},
+        {"InitStateX", false}, {"Init_State", false}, {"InitState ", false}, {"\xC9nitState", false},
+        {"", false},
+    };
+    for (const Case &c : cases) {
+        vm.periodic_last = 7.0f;
+        EXPECT_EQ(VM_CallFunction(c.name), 1);
+        EXPECT_EQ(vm.periodic_last, c.restarts ? 0.0f : 7.0f) << c.name;
+    }
+}
+
 TEST_F(VmCall, LoadingResetsThePeriodicTimer) {
     std::strcpy(vm.periodic_name, "tick");
     vm.periodic_interval = 5.0f;

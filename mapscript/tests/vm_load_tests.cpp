@@ -43,12 +43,39 @@ TEST_F(VmLoad, NameTooLongForThePathIsRefusedByName) {
 }
 
 TEST_F(VmLoad, PreprocessorAndCompilerFailuresAreReportedByName) {
-    EXPECT_EQ(load("#bogus directive\n", "broken"), 0);
+    EXPECT_EQ(load("#endif\n", "broken"), 0);
     EXPECT_EQ(host.console, "*** VM ERROR: cannot preprocess script \"broken\"\n\n");
-    clear();
-    EXPECT_EQ(load("x = = 1\n", "bad"), 0);
-    EXPECT_EQ(host.console, "*** VM ERROR: cannot compile script \"bad\"\n\n");
     EXPECT_TRUE(host.commands.empty());
+}
+
+// A compile failure: the first line as it always was, then the cause with
+// file and line; inside an included file, that file's own line.
+TEST_F(VmLoad, CompileFailureNamesCauseAndLine) {
+    struct Case {
+        const char *what;
+        const char *script;
+        const char *cause;
+    } cases[] = {
+        {"syntax error", "x = 1\ny = = 2\n", "bad:2: unexpected symbol near '='"},
+        {"misspelt directive fails as Lua", "x = 1\n#iff SERVERDLL\n", "bad:2: unexpected symbol near '#'"},
+        {"error inside an included file", "a = 1\n#include \"doors.lua\"\n",
+         "doors.lua:3: unexpected symbol near '=' (included from bad:2)"},
+        {"two levels of includes", "#include \"outer.lua\"\n",
+         "doors.lua:3: unexpected symbol near '=' (included from outer.lua:2) (included from bad:1)"},
+        {"included file fine alone, wrong where it is included", "x = \n#include \"fine.lua\"\n",
+         "bad:2: unexpected symbol near '='"},
+    };
+    host.files["scripts/doors.lua"] = "function open()\n  s = 1\n  x = = 2\nend\n";
+    host.files["scripts/outer.lua"] = "o = 1\n#include \"doors.lua\"\n";
+    host.files["scripts/fine.lua"] = "y = 2\n";
+    for (const Case &c : cases) {
+        clear();
+        EXPECT_EQ(load(c.script, "bad"), 0) << c.what;
+        EXPECT_EQ(host.console, std::string("*** VM ERROR: cannot compile script \"bad\"\n\n") + c.cause + "\n")
+            << c.what;
+        EXPECT_TRUE(host.commands.empty()) << c.what;
+        EXPECT_EQ(host.open_buffers, 0) << c.what;
+    }
 }
 
 TEST_F(VmLoad, MainBodyErrorIsFatalButTheLoadSucceeds) {

@@ -13,24 +13,44 @@
 //     twice and no record is freed while its run is still going.
 // The run gets its own copy of the record, which stays valid whatever the
 // run does to the list.
+//
+// Beside the records the list keeps a bound on their earliest due time, so
+// that a walk which cannot run anything costs one comparison instead of a
+// visit of every record. The bound is never later than the earliest due time
+// (it may be earlier): every insert lowers it, a drop empties it, and a walk
+// that visits the whole list sets it to the earliest record left. A NaN due
+// time never compares greater than the clock, so such a record is due at
+// every walk: it holds the bound at minus infinity.
 #pragma once
 
 #include "vm/list_element.h"
 
+#include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <list>
 
 template <typename Record>
 class pending_list {
 public:
-    void push_front(const Record &record) { records.push_front(record); }
+    void push_front(const Record &record) {
+        records.push_front(record);
+        lower_bound(earliest, record.due);
+        lower_bound(added_in_walk, record.due);
+    }
 
     // Frees every record without running it.
     void drop() {
         records.clear();
         ++generation;
+        earliest = no_due_time;
+        added_in_walk = no_due_time;
     }
+
+    // Never later than the earliest due time of a record in the list;
+    // infinity when the list is empty.
+    float earliest_due() const { return earliest; }
 
     int32_t count() const { return static_cast<int32_t>(records.size()); }
 
@@ -40,14 +60,19 @@ public:
 
     // Runs `run(record)` for every record with due time <= now(), head first.
     // now() is read per record, as the host's clock is read in place.
+    // Nothing runs while the clock is before the earliest due time: the walk
+    // is skipped, and the clock is only read again after a run.
     template <typename Now, typename Run>
     void run_due(Now now, Run run) {
-        if (walking)
+        if (walking || earliest > now())
             return;
         walk_scope scope(walking);
         const uint64_t start = generation;
+        added_in_walk = no_due_time;
+        float kept = no_due_time; // earliest record the walk leaves in place
         for (auto it = records.begin(); it != records.end();) {
             if (it->due > now()) {
+                lower_bound(kept, it->due);
                 ++it;
                 continue;
             }
@@ -55,10 +80,13 @@ public:
             Record copy = *it;
             run(copy);
             if (generation != start)
-                return;
+                return; // dropped: the bound now covers what came after
             records.erase(it);
             it = next;
         }
+        // Every record is either one the walk kept or one a run added.
+        earliest = kept;
+        lower_bound(earliest, added_in_walk);
     }
 
 private:
@@ -75,7 +103,19 @@ private:
         bool &flag;
     };
 
+    static constexpr float no_due_time = std::numeric_limits<float>::infinity();
+
+    // Lowers `bound` to `due`; a NaN due time is due at any clock.
+    static void lower_bound(float &bound, float due) {
+        if (std::isnan(due))
+            due = -std::numeric_limits<float>::infinity();
+        if (due < bound)
+            bound = due;
+    }
+
     std::list<Record> records;
-    uint64_t generation = 0; // bumped by every drop
+    float earliest = no_due_time;
+    float added_in_walk = no_due_time; // earliest record added since the walk began
+    uint64_t generation = 0;           // bumped by every drop
     bool walking = false;
 };

@@ -3,11 +3,12 @@
 #include "vm/vm_call.h"
 
 #include "vm/vm_error.h"
+#include "vm/vm_guard.h"
 #include "vm/vm_state.h"
 #include "vm/vm_timers.h"
 
+#include <cstddef>
 #include <cstring>
-#include <strings.h>
 
 extern "C" {
 #include <lua.h>
@@ -32,14 +33,35 @@ int lookup_and_call(lua_State *L) {
         lookup->undefined = true;
         return 0;
     }
-    lua_call(L, 0, 0);
+    if (vm_pcall(L, 0, 0, lookup->name) != 0)
+        lua_error(L); // on to the outer protected call, stack trace and all
     return 0;
+}
+
+// The one name that resets the periodic timer, in lower case.
+constexpr char init_state[] = "initstate";
+constexpr size_t init_state_length = sizeof init_state - 1;
+
+// True when the name of `length` characters is "InitState" in any mix of
+// case. Only ASCII letters fold, whatever the host's locale; a name of
+// another length costs one comparison.
+bool names_init_state(const char *name, size_t length) {
+    if (length != init_state_length)
+        return false;
+    for (size_t i = 0; i < length; ++i) {
+        char c = name[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != init_state[i])
+            return false;
+    }
+    return true;
 }
 
 // Pushes the raw global `name`: no metamethod runs, so nothing can raise.
 // Where it is not nil, the ordinary lookup would give the same value.
-void push_raw_global(lua_State *L, const char *name) {
-    lua_pushstring(L, name);
+void push_raw_global(lua_State *L, const char *name, size_t length) {
+    lua_pushlstring(L, name, length);
     lua_rawget(L, LUA_GLOBALSINDEX);
 }
 
@@ -50,18 +72,25 @@ void call_script_function(const char *name) {
     if (!name)
         name = "";
     lua_State *L = vm.L;
-    if (strcasecmp(name, "InitState") == 0)
+    size_t length = std::strlen(name);
+    if (names_init_state(name, length))
         vm.periodic_last = 0.0f; // the periodic function runs at the next think
     // The common case, a defined function, needs no protected lookup; only a
     // name that reads as nil may reach the globals' __index.
-    push_raw_global(L, name);
+    push_raw_global(L, name, length);
     if (!lua_isnil(L, -1)) {
-        report_status(lua_pcall(L, 0, 0, 0), vm_severity::fatal);
+        int status = vm_pcall(L, 0, 0, name);
+        if (status != 0)
+            report_status(status, vm_severity::fatal);
         return;
     }
     lua_pop(L, 1);
     guarded_lookup lookup{name, false};
-    int status = lua_cpcall(L, lookup_and_call, &lookup);
+    int status = 0;
+    {
+        vm_entry_scope entry(name); // the lookup's __index is script code too
+        status = lua_cpcall(L, lookup_and_call, &lookup);
+    }
     if (status == 0 && lookup.undefined) {
         vm_error(vm_severity::nonfatal, "attempt to call an undefined function (%s)\n", name);
         return;

@@ -3,7 +3,9 @@
 
 #include "vm/vm_call.h"
 #include "vm/vm_error.h"
+#include "vm/vm_guard.h"
 #include "vm/vm_load.h"
+#include "vm/vm_settings.h"
 #include "vm/vm_state.h"
 #include "vm/vm_timers.h"
 
@@ -73,6 +75,7 @@ MAPSCRIPT_API int32_t VM_GiveFuncPtrs(const ms_host_table *table, ms_globals *gl
     vm.table_given = true;
     std::memcpy(&vm.host, table, sizeof vm.host);
     vm.globals = globals;
+    vm_settings_refresh();
     return 1;
 }
 
@@ -80,6 +83,7 @@ MAPSCRIPT_API int32_t VM_LoadScript(const char *name) {
     if (!vm_ready("VM_LoadScript"))
         return 0;
     vm_reset_for_load();
+    vm_settings_refresh();
     return load_script(name) ? 1 : 0;
 }
 
@@ -103,7 +107,7 @@ MAPSCRIPT_API int32_t VM_Execute(int32_t entity_index, const char *code) {
     int base = lua_gettop(L);
     int status = luaL_loadstring(L, vm.execute_buffer);
     if (status == 0)
-        status = lua_pcall(L, 0, LUA_MULTRET, 0);
+        status = vm_pcall(L, 0, LUA_MULTRET);
     if (status != 0) {
         vm_error(vm_severity::nonfatal, "failed to load code for execution (\"%s\")\n", vm.execute_buffer);
         report_status(1, vm_severity::fatal);

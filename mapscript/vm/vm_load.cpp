@@ -4,7 +4,9 @@
 
 #include "hostlua.h"
 #include "vm/host_slot.h"
+#include "vm/vm_compile_cause.h"
 #include "vm/vm_error.h"
+#include "vm/vm_guard.h"
 #include "vm/vm_state.h"
 
 #include <cstdio>
@@ -88,8 +90,14 @@ bool load_script(const char *name) {
     }
     size_t size = lua_compile(L, buffers.preprocessed, &buffers.chunk, 1);
     if (size == 0) {
+        // The name fitted the longer path above, so "@name" fits too.
+        char cause[vm_error_size];
+        std::snprintf(path, sizeof path, "@%s", name);
+        compile_cause(L, buffers.text, buffers.preprocessed, path, cause, sizeof cause);
         buffers.release();
         vm_error(vm_severity::nonfatal, "cannot compile script \"%s\"\n", name);
+        if (cause[0] != '\0' && vm.host.con_printf)
+            vm.host.con_printf("%s\n", cause);
         return false;
     }
 
@@ -98,7 +106,7 @@ bool load_script(const char *name) {
     std::snprintf(path, sizeof path, "@%s", name);
     int status = luaL_loadbinary(L, buffers.chunk, size, path);
     if (status == 0)
-        status = lua_pcall(L, 0, 0, 0);
+        status = vm_pcall(L, 0, 0);
     report_status(status != 0 ? 1 : 0, vm_severity::fatal);
     buffers.release();
     return true;

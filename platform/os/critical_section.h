@@ -9,13 +9,24 @@
 // std::unique_lock work on it.
 #pragma once
 
+#include <cstddef>
+#if !defined(_WIN32)
 #include <mutex>
+#endif
 
 namespace os {
 
 class CriticalSection {
 public:
+#if defined(_WIN32)
+    CriticalSection();
+    ~CriticalSection();
+    // Room for the system's CRITICAL_SECTION (24 bytes on 32-bit Windows,
+    // 40 on 64-bit), kept opaque so that users need not see <windows.h>.
+    static constexpr std::size_t native_size = 6 * sizeof(void *);
+#else
     CriticalSection() = default;
+#endif
     CriticalSection(const CriticalSection &) = delete;
     CriticalSection &operator=(const CriticalSection &) = delete;
 
@@ -29,8 +40,12 @@ public:
     bool try_lock() { return try_enter(); }
 
 private:
+#if defined(_WIN32)
+    alignas(void *) unsigned char section_[native_size];
+#else
     // Recursive, as the Windows critical section is.
     std::recursive_mutex mutex_;
+#endif
 };
 
 } // namespace os

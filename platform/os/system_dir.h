@@ -1,9 +1,10 @@
 // system_dir.h - the directory that holds the operating system's own
 // libraries (the stand-in for GetSystemDirectory).
 //
-// On Windows the system answers. Here the directory is the process
-// environment variable NW_SYSTEM_DIR: the dev host and the tests set it with
-// set_system_directory() before they load a library that asks for it. The
+// On Windows the system answers (GetSystemDirectory) and nothing can move
+// it: set_system_directory() refuses there. Elsewhere the directory is the
+// process environment variable NW_SYSTEM_DIR: the dev host and the tests set
+// it with set_system_directory() before they load a library that asks for it. The
 // environment is used because it is the one store every module of the process
 // shares; nw_os is a static library, so a plain variable in it would be a
 // separate copy inside each shared library that links it.
@@ -23,7 +24,11 @@ namespace os {
 inline constexpr char system_directory_variable[] = "NW_SYSTEM_DIR";
 
 // What joins a directory and a file name in a full path here.
+#if defined(_WIN32)
+inline constexpr char path_separator = '\\';
+#else
 inline constexpr char path_separator = '/';
+#endif
 
 // Copies the system directory, zero-terminated, into `buffer` of `size`
 // bytes. Returns its length without the terminator when it fits; the size

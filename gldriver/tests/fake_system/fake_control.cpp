@@ -15,15 +15,6 @@ extern const std::size_t fake_gl_entry_count;
 extern const char *const fake_gl_entry_names[];
 extern std::uint64_t fake_gl_lookup_counts[];
 
-// The resolver behind every exported entry name (see the generated stubs):
-// the dynamic loader runs it on each lookup of the name, and the address it
-// answers is what the lookup gives.
-extern "C" [[gnu::visibility("hidden")]] void *fake_gl_count_lookup(std::size_t slot, void *body) {
-    if (slot < fake_gl_entry_count)
-        ++fake_gl_lookup_counts[slot];
-    return body;
-}
-
 extern "C" {
 
 [[gnu::visibility("default")]] const FakeGlCall *fake_gl_last_call() { return &fake_gl_record; }

@@ -73,7 +73,7 @@ DirectiveKind kind_of(std::string_view word) {
     for (const auto &[text, kind] : words)
         if (text == word)
             return kind;
-    return DirectiveKind::unknown;
+    return DirectiveKind::not_directive;
 }
 
 // Fills in operand, value and problem for a known directive; `rest` is what
@@ -116,10 +116,16 @@ Directive parse_directive(std::string_view line) {
     if (rest.empty() || rest[0] != '#')
         return directive;
     rest = skip_blanks(rest.substr(1));
-    directive.word = take_identifier(rest);
-    directive.kind = kind_of(directive.word);
-    if (directive.kind != DirectiveKind::unknown)
-        parse_operands(directive, rest);
+    std::string_view word = take_identifier(rest);
+    // Only our own words make a directive: any other '#' line is Lua, such as
+    // a line that starts with the length operator ("#list > 0 and ..."). A
+    // misspelt directive then fails to compile as Lua, with its line.
+    DirectiveKind kind = kind_of(word);
+    if (kind == DirectiveKind::not_directive)
+        return directive;
+    directive.word = word;
+    directive.kind = kind;
+    parse_operands(directive, rest);
     return directive;
 }
 

@@ -3,6 +3,7 @@
 //   #else   #endif   #include "file"
 // Blanks may surround the '#'. After the operands only blanks or a Lua
 // comment ("-- ...") may follow; a #define value is the rest of its line.
+// A '#' line whose word is none of these is Lua code, not a directive.
 #pragma once
 
 #include <string_view>
@@ -18,7 +19,6 @@ enum class DirectiveKind {
     else_branch,
     end_conditional,
     include_file,
-    unknown,
 };
 
 enum class DirectiveProblem { none, missing_name, missing_file, trailing_text };
@@ -31,8 +31,8 @@ struct Directive {
     DirectiveProblem problem = DirectiveProblem::none;
 };
 
-// Takes a line apart. Lines whose first non-blank character is not '#' are
-// `not_directive`; deciding whether a line is Lua code at all (and not inside
+// Takes a line apart. Lines whose first non-blank character is not '#', or
+// whose word after the '#' is not a directive word, are `not_directive`; deciding whether a line is Lua code at all (and not inside
 // a multi-line string) is the caller's business.
 Directive parse_directive(std::string_view line);
 

@@ -5,12 +5,15 @@
 #include "chunk_compiler.h"
 #include "chunk_loader.h"
 #include "file_hooks.h"
+#include "include_span.h"
 #include "preprocessor.h"
 #include "state_data.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <string_view>
 
 extern "C" {
 #include <lauxlib.h>
@@ -60,6 +63,8 @@ int preprocess(StateData *data, const char *text, char **out) {
         set_fault(data, "script: out of memory");
         return LUA_ERRMEM;
     }
+    data->last_includes = std::move(preprocessor.includes());
+    data->last_output_hash = std::hash<std::string>{}(result);
     return 0;
 }
 
@@ -67,6 +72,10 @@ size_t compile(lua_State *L, StateData *data, const char *text, char **chunk) {
     std::string bytes;
     std::string fault;
     if (hostlua::compile_chunk(L, text, bytes, fault) != 0) {
+        // The text of the last preprocessing: an error on one of its
+        // #include lines is traced into the included file.
+        if (std::hash<std::string_view>{}(text) == data->last_output_hash)
+            fault = hostlua::fault_in_includes(L, fault, top_level_name, data->last_includes);
         set_fault(data, fault);
         return 0;
     }

@@ -97,9 +97,6 @@ int Preprocessor::handle_directive(const Directive &directive, int line, std::st
     // Like C: in excluded lines only the conditionals count.
     if (!active())
         return 0;
-    if (directive.kind == DirectiveKind::unknown)
-        return fail(LUA_ERRSYNTAX, line,
-                    "unknown directive \"" + directive_text(directive.word) + "\"");
     if (directive.problem != DirectiveProblem::none)
         return fail(LUA_ERRSYNTAX, line, problem_message(directive));
     switch (directive.kind) {
@@ -166,6 +163,7 @@ int Preprocessor::include(std::string_view name, int line, std::string &out) {
         std::string where = std::string(name) + ":" + std::to_string(fault->line) + ": ";
         return fail_in_include(LUA_ERRSYNTAX, line, where + fault->message);
     }
+    includes_.push_back({line, std::string(name), std::move(included), std::move(nested.includes())});
     return 0;
 }
 

@@ -10,6 +10,7 @@
 // change code that happens to use a defined name.
 #pragma once
 
+#include "include_span.h"
 #include "lua_line_lexer.h"
 #include "state_data.h"
 
@@ -36,6 +37,9 @@ public:
     // "file:line: message" of the failure, empty after success.
     const std::string &fault() const { return fault_; }
 
+    // The files the text included, with their lines, after success.
+    std::vector<IncludeSpan> &includes() { return includes_; }
+
 private:
     // An open #ifdef/#ifndef group.
     struct Conditional {
@@ -61,6 +65,7 @@ private:
     std::vector<Conditional> conditionals_;
     LuaLineLexer lexer_; // follows the kept lines only
     std::string fault_;
+    std::vector<IncludeSpan> includes_;
 };
 
 } // namespace hostlua

@@ -7,6 +7,9 @@
 // at the same address must not inherit the old state's symbols.
 #pragma once
 
+#include "include_span.h"
+
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -21,6 +24,10 @@ using DefineTable = std::map<std::string, std::string, std::less<>>;
 struct StateData {
     DefineTable defines;
     std::string last_error;
+    // The last successful preprocessing: its includes, and a fingerprint of
+    // its output by which lua_compile knows the text it is given.
+    std::vector<IncludeSpan> last_includes;
+    size_t last_output_hash = 0;
 };
 
 // The record of L, created on first use. Null when L is null or when Lua

@@ -140,8 +140,8 @@ const IncludeFaultCase include_fault_cases[] = {
      "part.lua:2: unfinished long comment (included from script:2)"},
     {"nested level-0 long bracket", "s = [[a\n[[b]]",
      "part.lua:2: nesting of [[...]] is deprecated (included from script:2)"},
-    {"bad directive", "\n\n#elif X",
-     "part.lua:3: unknown directive \"#elif\" (included from script:2)"},
+    {"bad directive", "\n\n#else",
+     "part.lua:3: #else without #ifdef (included from script:2)"},
     {"unterminated group", "#ifdef X",
      "part.lua:1: #ifdef without #endif (included from script:2)"},
     {"missing nested include", "#include \"gone.lua\"",
@@ -180,6 +180,28 @@ TEST(Include, FailsWithoutFileHooks) {
     Preprocessed result = preprocess(state.get(), "#include \"a.lua\"");
     EXPECT_EQ(result.status, LUA_ERRFILE);
     EXPECT_EQ(result.fault, "script:1: cannot open include \"a.lua\": no file hooks set");
+}
+
+} // namespace
+} // namespace hostlua_test
+
+namespace hostlua_test {
+namespace {
+
+// A compile error on a joined #include line is traced into the included
+// file, through nested includes; an included text that compiles alone keeps
+// the including line.
+TEST(IncludeCompileFault, NamesTheIncludedFileAndItsLine) {
+    LuaStateHolder state;
+    FakeFiles files({{"doors.lua", "function open()\n  x = = 2\nend\n"},
+                     {"outer.lua", "o = 1\n#include \"doors.lua\"\n"},
+                     {"fine.lua", "y = 2\n"}});
+    EXPECT_EQ(run_script(state.get(), "a = 1\n#include \"doors.lua\"\n"),
+              "doors.lua:2: unexpected symbol near '=' (included from script:2)");
+    EXPECT_EQ(run_script(state.get(), "#include \"outer.lua\"\n"),
+              "doors.lua:2: unexpected symbol near '=' (included from outer.lua:2) (included from script:1)");
+    EXPECT_EQ(run_script(state.get(), "x = \n#include \"fine.lua\"\n"), "script:2: unexpected symbol near '='");
+    EXPECT_EQ(files.open_buffers(), 0);
 }
 
 } // namespace

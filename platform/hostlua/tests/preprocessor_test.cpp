@@ -47,6 +47,11 @@ const DirectiveCase directive_cases[] = {
     {"hash line after a closed long string is a directive", "s = [[a]]\n#ifdef CLIENT\nx\n#endif",
      "s = [[a]]\n\n\n"},
     {"empty text", "", ""},
+    // Only the directive words make directives; other '#' lines are Lua.
+    {"length operator at a line start", "t = {\n#symbol > 0 and symbol or nil,\n}",
+     "t = {\n#symbol > 0 and symbol or nil,\n}"},
+    {"misspelt directive is left to Lua", "x = 1\n#iff A", "x = 1\n#iff A"},
+    {"bare hash is left to Lua", "#", "#"},
 };
 
 class DirectiveTest : public ::testing::TestWithParam<DirectiveCase> {};
@@ -75,9 +80,6 @@ struct FaultCase {
 void PrintTo(const FaultCase &c, std::ostream *os) { *os << case_label(c.what); }
 
 const FaultCase fault_cases[] = {
-    {"unknown word", "x = 1\n#iff A", LUA_ERRSYNTAX, "script:2: unknown directive \"#iff\""},
-    {"bare hash", "#", LUA_ERRSYNTAX, "script:1: unknown directive \"#\""},
-    {"shebang line", "#!/usr/bin/lua", LUA_ERRSYNTAX, "script:1: unknown directive \"#\""},
     {"else without group", "x\n#else", LUA_ERRSYNTAX, "script:2: #else without #ifdef"},
     {"endif without group", "#endif", LUA_ERRSYNTAX, "script:1: #endif without #ifdef"},
     {"extra endif", "#ifdef A\n#endif\n#endif", LUA_ERRSYNTAX, "script:3: #endif without #ifdef"},
@@ -113,6 +115,15 @@ TEST_P(FaultTest, FailsWithCause) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Preprocessor, FaultTest, ::testing::ValuesIn(fault_cases));
+
+TEST(PreprocessorLuaLines, LengthOperatorLineCompilesAndMisspeltDirectiveFailsAsLua) {
+    LuaStateHolder state;
+    lua_State *L = state.get();
+    EXPECT_EQ(run_script(L, "local symbol = 'x'\nlocal t = {\n#symbol > 0 and symbol or nil,\n}\n"
+                            "assert(t[1] == 'x')"),
+              "");
+    EXPECT_EQ(run_script(L, "x = 1\n#ifdeff SERVERDLL\n"), "script:2: unexpected symbol near '#'");
+}
 
 const char *const probe = "#ifdef A\nyes\n#else\nno\n#endif";
 

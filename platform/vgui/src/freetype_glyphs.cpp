@@ -56,7 +56,14 @@ Glyph render_glyph(FT_Face face, uint32_t code_point, int tall, int ascent) {
     glyph.width = static_cast<int>(slot->bitmap.width);
     glyph.height = tall;
     glyph.coverage.assign(static_cast<size_t>(glyph.width) * tall, 0);
-    copy_coverage(slot->bitmap, ascent - slot->bitmap_top, glyph);
+    // Rounding can put a mark that sits on the descender line (the
+    // underscore at small sizes) just below the cell, where it would be cut
+    // away entirely: such a glyph is lifted to end on the cell's last row.
+    int top = ascent - slot->bitmap_top;
+    const int rows = static_cast<int>(slot->bitmap.rows);
+    if (top + rows > tall)
+        top = std::max(0, tall - rows);
+    copy_coverage(slot->bitmap, top, glyph);
     return glyph;
 }
 

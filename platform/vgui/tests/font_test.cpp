@@ -85,6 +85,19 @@ TEST(SystemFont, ArialIsDrawnAtTheRequestedHeightWithCyrillic) {
     EXPECT_EQ(wide, 0);
 }
 
+// A mark on the descender line (the underscore) survives at every small
+// size: rounding once put it a row below the cell, where it was cut away.
+TEST(SystemFont, TheUnderscoreIsInkedAtSmallSizes) {
+    for (int tall : {10, 12, 13, 14, 16, 18}) {
+        vgui::Font font("Arial", tall, 0, 0.0f, 0, false, false, false, false);
+        const vgui::Glyph &glyph = font.getGlyph('_');
+        int ink = 0;
+        for (uint8_t c : glyph.coverage)
+            ink += c;
+        EXPECT_GT(ink, 0) << "tall " << tall;
+    }
+}
+
 // The sample's widest font set, decoded: glyphs are kept as one byte of
 // coverage a pixel, so the five fonts together take no more than their cells'
 // pixel count (as RGBA they took four times that, about 11 MB).

@@ -1,0 +1,126 @@
+// guard_bench.cpp - what the runaway-script guard costs: the same script in
+// the same VM with the budget at its default (guard on) and at 0 (off), the
+// two measured in turn within each iteration. Two loads: a call-heavy Lua
+// loop inside one entry (the count hook's share), and many short entries
+// through VM_CallFunction (the cost of starting an entry); and a loop of
+// script API calls (vector arithmetic), as map scripts mostly run. Counters give the
+// time per unit of each and the ratio on / off.
+#include "../mapscript_common/quiet_host.h"
+#include "mapscript.h"
+#include "vm/vm_state.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+const char *const script =
+    "local function step(x) return x + 1 end\n"
+    "function loop() local s = 0 for i = 1, 20000 do s = step(s) end return s end\n"
+    "function empty() end\n"
+    "function api_loop() local v = vector(1, 2, 3) local s = vector(0, 0, 0)\n"
+    "  for i = 1, 20000 do s = s + v * 0.5 end return s end\n";
+constexpr int calls_per_loop = 20000;
+constexpr int entries_per_block = 2000;
+
+char budget_text[] = "5000";
+ms_cvar budget_variable{"ms_script_budget_ms", budget_text, 0, 5000.0f, nullptr};
+
+ms_cvar *bench_cvar_get(const char *name) {
+    return std::strcmp(name, budget_variable.name) == 0 ? &budget_variable : nullptr;
+}
+
+void *load_script_text(const char *, int32_t *length) {
+    char *copy = static_cast<char *>(std::malloc(std::strlen(script) + 1));
+    std::strcpy(copy, script);
+    if (length)
+        *length = static_cast<int32_t>(std::strlen(copy));
+    return copy;
+}
+void free_script_text(void *buffer) { std::free(buffer); }
+
+std::chrono::nanoseconds thread_time() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// One VM with the benchmark's script loaded; the budget variable is read in
+// place, so setting its value switches the guard for the next entry.
+class GuardedVm {
+public:
+    GuardedVm() {
+        vm_process_attach();
+        table_ = bench_host::quiet_table();
+        table_.cvar_get = bench_cvar_get;
+        table_.load_file = load_script_text;
+        table_.free_file = free_script_text;
+        VM_GiveFuncPtrs(&table_, &globals_);
+        VM_LoadScript("bench");
+    }
+    ~GuardedVm() { vm_process_detach(); }
+    GuardedVm(const GuardedVm &) = delete;
+    GuardedVm &operator=(const GuardedVm &) = delete;
+
+    template <class Body> std::chrono::nanoseconds timed(float budget_ms, Body body) {
+        budget_variable.value = budget_ms;
+        auto start = thread_time();
+        body();
+        return thread_time() - start;
+    }
+
+private:
+    ms_host_table table_{};
+    ms_globals globals_{};
+};
+
+void report(benchmark::State &state, std::chrono::nanoseconds on, std::chrono::nanoseconds off, double units) {
+    state.counters["on_ns"] = static_cast<double>(on.count()) / units;
+    state.counters["off_ns"] = static_cast<double>(off.count()) / units;
+    state.counters["ratio"] = static_cast<double>(on.count()) / static_cast<double>(off.count());
+}
+
+void BM_CallHeavyLoop_GuardOnVsOff(benchmark::State &state) {
+    GuardedVm vm_under_test;
+    std::chrono::nanoseconds on{}, off{};
+    for (auto _ : state) {
+        on += vm_under_test.timed(5000.0f, [] { VM_CallFunction("loop"); });
+        off += vm_under_test.timed(0.0f, [] { VM_CallFunction("loop"); });
+    }
+    report(state, on, off, static_cast<double>(state.iterations()) * calls_per_loop);
+}
+BENCHMARK(BM_CallHeavyLoop_GuardOnVsOff)->Unit(benchmark::kMillisecond);
+
+void BM_ApiLoop_GuardOnVsOff(benchmark::State &state) {
+    GuardedVm vm_under_test;
+    std::chrono::nanoseconds on{}, off{};
+    for (auto _ : state) {
+        on += vm_under_test.timed(5000.0f, [] { VM_CallFunction("api_loop"); });
+        off += vm_under_test.timed(0.0f, [] { VM_CallFunction("api_loop"); });
+    }
+    report(state, on, off, static_cast<double>(state.iterations()) * calls_per_loop);
+}
+BENCHMARK(BM_ApiLoop_GuardOnVsOff)->Unit(benchmark::kMillisecond);
+
+void BM_ShortEntries_GuardOnVsOff(benchmark::State &state) {
+    GuardedVm vm_under_test;
+    auto entries = [] {
+        for (int i = 0; i < entries_per_block; ++i)
+            VM_CallFunction("empty");
+    };
+    std::chrono::nanoseconds on{}, off{};
+    for (auto _ : state) {
+        on += vm_under_test.timed(5000.0f, entries);
+        off += vm_under_test.timed(0.0f, entries);
+    }
+    report(state, on, off, static_cast<double>(state.iterations()) * entries_per_block);
+}
+BENCHMARK(BM_ShortEntries_GuardOnVsOff)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

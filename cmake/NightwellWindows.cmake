@@ -1,0 +1,82 @@
+# Windows cross builds (cmake/toolchain-mingw-*.cmake): the three libraries
+# that need no engine toolkit, corekit, nightdrv and mapscript, as DLLs.
+#
+# The i686 build makes the deliverables; its export tables are checked from
+# the PE headers with objdump. The x86-64 build makes the same libraries and
+# their tests, which ctest runs under the 64-bit Wine in a Wine prefix of the
+# build folder's own (no display is needed or touched).
+
+# The folders the Windows builds take part in; the launcher, hudkit and the
+# dev host stay on the Linux stand-ins.
+set(NW_WINDOWS_DIRS platform corekit gldriver mapscript)
+
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(NW_WINDOWS_32 ON)
+else()
+  set(NW_WINDOWS_32 OFF)
+endif()
+# Only the 64-bit Wine exists here, so only the x86-64 build has tests to run.
+if(NW_WINDOWS_32)
+  set(NW_WINDOWS_TESTS_DEFAULT OFF)
+else()
+  set(NW_WINDOWS_TESTS_DEFAULT ON)
+endif()
+option(NW_WINDOWS_TESTS "Build the tests and run them under Wine" ${NW_WINDOWS_TESTS_DEFAULT})
+set(NW_BENCH OFF CACHE BOOL "" FORCE)
+set(NW_FUZZ OFF CACHE BOOL "" FORCE)
+
+# The host Lua library: Lua 5.1 from the distribution's source package
+# (scripts/setup.sh fetches it with apt-get source) and the host's extras,
+# as one DLL. The engine's own Lua DLL has a name of its own, so the name is
+# a setting.
+set(NW_LUA51_SOURCE_DIR ${PROJECT_SOURCE_DIR}/build/third_party/lua5.1 CACHE PATH
+    "Unpacked Lua 5.1 source package (apt-get source lua5.1)")
+set(NW_HOSTLUA_DLL_NAME hostlua CACHE STRING "File name (without .dll) of the host Lua library")
+
+# GoogleTest from the sources the distribution ships (package googletest).
+if(NW_WINDOWS_TESTS)
+  set(NW_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources")
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${NW_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  foreach(lib gtest gtest_main gmock)
+    if(NOT TARGET GTest::${lib})
+      add_library(GTest::${lib} ALIAS ${lib})
+    endif()
+  endforeach()
+
+  # One Wine prefix per build folder, made once by the fixture test that
+  # every test program needs. DISPLAY is emptied so nothing opens a window.
+  set(NW_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+  # WINEPATH lets the test programs find the DLLs they import.
+  set(NW_WINE_ENVIRONMENT
+    WINEPREFIX=${NW_WINE_PREFIX} WINEARCH=win64 WINEDEBUG=-all DISPLAY= WINEPATH=${NW_PLUGIN_DIR}
+    "WINEDLLOVERRIDES=mscoree,mshtml=")
+  find_program(NW_WINEBOOT NAMES wineboot REQUIRED)
+  add_test(NAME wine.prefix COMMAND ${CMAKE_COMMAND} -E env ${NW_WINE_ENVIRONMENT} ${NW_WINEBOOT} --init)
+  set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
+endif()
+
+# nw_windows_exports(<target> NAMES <file> [COUNT <n>] [SORTED_ORDINALS])
+# registers a test that reads the DLL's PE export table with objdump -p and
+# compares it with the names of <file> (see check_pe_exports.cmake). It needs
+# no Wine, so the 32-bit build runs it too.
+set(NW_WINDOWS_EXPORT_CHECK ${CMAKE_CURRENT_LIST_DIR}/check_pe_exports.cmake)
+function(nw_windows_exports target)
+  cmake_parse_arguments(E "SORTED_ORDINALS" "NAMES;COUNT" "" ${ARGN})
+  set(ordinals any)
+  if(E_SORTED_ORDINALS)
+    set(ordinals sorted)
+  endif()
+  add_test(NAME pe_exports.${target}
+    COMMAND ${CMAKE_COMMAND} -D OBJDUMP=${CMAKE_OBJDUMP} -D DLL=$<TARGET_FILE:${target}>
+            -D NAMES=${E_NAMES} -D COUNT=${E_COUNT} -D ORDINALS=${ordinals} -P ${NW_WINDOWS_EXPORT_CHECK})
+  set_tests_properties(pe_exports.${target} PROPERTIES LABELS windows)
+endfunction()
+
+# hudkit itself stays on the Linux stand-ins, but its boundary records (the
+# 92-word host table, the 10-word operations table, the screen record) are
+# the game client's, so the 32-bit compiler checks them too.
+if(EXISTS ${PROJECT_SOURCE_DIR}/hudkit/include/hudkit.h)
+  nw_abi_check(hudkit ${PROJECT_SOURCE_DIR}/hudkit/include/hudkit.h)
+endif()

@@ -1,0 +1,155 @@
+// vm_diagnostics_tests.cpp - call stacks on script errors (ms_traceback) and
+// the runaway-script guard (ms_script_budget_ms).
+#include "fake_host.h"
+
+#include "vm/vm_state.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+extern "C" {
+#include <lua.h>
+}
+
+namespace {
+
+// The host's console variables the VM reads.
+std::map<std::string, ms_cvar> host_variables;
+
+ms_cvar *host_cvar_get(const char *name) {
+    auto found = host_variables.find(name);
+    return found == host_variables.end() ? nullptr : &found->second;
+}
+
+class VmDiagnostics : public VmTest {
+protected:
+    void SetUp() override {
+        host_variables.clear();
+        host.table.cvar_get = host_cvar_get;
+        VmTest::SetUp();
+    }
+    // Sets a host variable; it counts from the next script load.
+    void set_variable(const char *name, float value) {
+        ms_cvar &variable = host_variables[name];
+        variable.name = name;
+        variable.value = value;
+    }
+};
+
+const char *const three_deep =
+    "function c() error('boom') end\n"
+    "function b() c() end\n"
+    "function a() b() end\n";
+
+TEST_F(VmDiagnostics, WithoutTracebackTheErrorLineIsAlone) {
+    ASSERT_EQ(load(three_deep), 1);
+    EXPECT_EQ(VM_CallFunction("a"), 1);
+    EXPECT_EQ(host.console, "*** VM ERROR: test:1: boom\n");
+}
+
+TEST_F(VmDiagnostics, TracebackPrintsEveryFrameOfAnErrorThreeCallsDeep) {
+    set_variable("ms_traceback", 1);
+    ASSERT_EQ(load(three_deep), 1);
+    EXPECT_EQ(VM_CallFunction("a"), 1);
+    EXPECT_EQ(host.console, "*** VM ERROR: test:1: boom\n"
+                            "stack traceback:\n"
+                            "\t[C]: in function 'error'\n"
+                            "\ttest:1: in function 'c'\n"
+                            "\ttest:2: in function 'b'\n"
+                            "\ttest:3: in function <test:3>\n");
+    ASSERT_EQ(host.commands.size(), 1u);
+    EXPECT_EQ(host.commands[0], "disconnect\n");
+}
+
+TEST_F(VmDiagnostics, TracebackCoversEveryWayIntoTheScript) {
+    set_variable("ms_traceback", 1);
+    ASSERT_EQ(load("function f() error('in f') end\nCallFunction('f', 1)\n"), 1);
+    host.globals.time = 2.0f;
+    EXPECT_EQ(VM_Think(), 1); // a timer
+    EXPECT_NE(host.console.find("test:1: in function <test:1>"), std::string::npos) << host.console;
+    clear();
+    EXPECT_EQ(VM_Execute(0, "f()"), 1);
+    EXPECT_NE(host.console.find("\ttest:1: in function 'f'\n\t[string \"f()\"]:1: in main chunk"),
+              std::string::npos)
+        << host.console;
+    clear();
+    EXPECT_EQ(load("\nerror('main')\n"), 1);
+    EXPECT_NE(host.console.find("test:2: in main chunk"), std::string::npos) << host.console;
+    clear();
+    // Error values that are not text are reported as they always were.
+    EXPECT_EQ(VM_Execute(0, "error(nil)"), 1);
+    EXPECT_EQ(VM_Execute(0, "error({})"), 1);
+    EXPECT_EQ(host.console, "*** VM ERROR: failed to load code for execution (\"error(nil)\")\n\n"
+                            "*** VM ERROR: failed to load code for execution (\"error({})\")\n\n"
+                            "*** VM ERROR: (error object is not a string)\n");
+}
+
+// Every way into script code, each running for ever; a short budget stops
+// each one with a fatal error naming where it was.
+TEST_F(VmDiagnostics, RunawayScriptIsStoppedWhereverItRuns) {
+    set_variable("ms_script_budget_ms", 20);
+    const char *script =
+        "function spin() while true do end end\n"
+        "function stubborn()\n"
+        "  while true do pcall(function() while true do end end) end\n"
+        "end\n"
+        "function in_coroutine() coroutine.wrap(function() spin() end)() end\n"
+        "function later() CallFunction('spin', 1) end\n";
+    ASSERT_EQ(load(script), 1);
+    struct Case {
+        const char *what;
+        std::function<void()> run;
+        const char *where;
+    } cases[] = {
+        {"called by name", [] { VM_CallFunction("spin"); }, "test:1: function 'spin'"},
+        {"script's own pcall", [] { VM_CallFunction("stubborn"); }, "test:3: function 'stubborn'"},
+        {"coroutine", [] { VM_CallFunction("in_coroutine"); }, "test:1: function 'spin'"},
+        {"executed code", [] { VM_Execute(0, "while true do end"); }, "[string \"while true do end\"]:1: main chunk"},
+        {"timer", [this] {
+             VM_CallFunction("later");
+             host.globals.time += 2.0f;
+             VM_Think();
+         }, "test:1: function 'spin'"},
+        {"delayed firing's use function", [this] {
+             host.on_fire = [] { VM_Execute(0, "spin()"); };
+             VM_Execute(1, "FireTargetsDelayed('door', this, 0, 0.5)");
+             host.globals.time += 1.0f;
+             VM_Think();
+             host.on_fire = nullptr;
+         }, "test:1: function 'spin'"},
+    };
+    for (const Case &c : cases) {
+        clear();
+        c.run();
+        EXPECT_NE(host.console.find(std::string(c.where) + " ran longer than 20 ms and was stopped\n"),
+                  std::string::npos)
+            << c.what << ": " << host.console;
+        EXPECT_FALSE(host.commands.empty()) << c.what;
+        // The next entry has its own budget.
+        clear();
+        EXPECT_EQ(VM_Execute(0, "ok = true"), 1);
+        EXPECT_EQ(host.console, "") << c.what;
+    }
+}
+
+TEST_F(VmDiagnostics, RunawayMainBodyEndsTheLevel) {
+    set_variable("ms_script_budget_ms", 20);
+    EXPECT_EQ(load("x = 1\nwhile true do x = x + 1 end\n"), 1);
+    EXPECT_EQ(host.console, "*** VM ERROR: test:2: main chunk ran longer than 20 ms and was stopped\n");
+    ASSERT_EQ(host.commands.size(), 1u);
+    EXPECT_EQ(host.commands[0], "disconnect\n");
+}
+
+TEST_F(VmDiagnostics, BudgetZeroTakesTheGuardAway) {
+    ASSERT_EQ(load("x = 1\n"), 1);
+    EXPECT_EQ(VM_Execute(0, "x = 2"), 1);
+    EXPECT_NE(lua_gethook(vm.L), nullptr) << "guarded by default";
+    set_variable("ms_script_budget_ms", 0);
+    ASSERT_EQ(load("x = 1\n"), 1);
+    EXPECT_EQ(lua_gethook(vm.L), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// vm_guard.cpp - the budget of one entry into script code, kept by a count
+// hook, and the protected call every entry goes through.
+#include "vm/vm_guard.h"
+
+#include "os/perf_counter.h"
+#include "vm/vm_settings.h"
+#include "vm/vm_state.h"
+#include "vm/vm_traceback.h"
+
+#include <cstdint>
+#include <cstdio>
+
+extern "C" {
+#include <lua.h>
+}
+
+namespace {
+
+// VM instructions between two clock readings. A reading costs some 20 ns; ten
+// thousand of the cheapest instructions take some 10 us, so the guard's share
+// stays far below a percent and it still notices a runaway within a
+// fraction of a millisecond.
+constexpr int instructions_per_check = 10000;
+
+constexpr int64_t milliseconds_per_second = 1000;
+
+struct guard_state {
+    int depth = 0;         // entries running, nested ones included
+    uint32_t budget_ms = 0; // of the running entry; 0: off
+    bool clock_started = false;
+    bool expired = false;
+    int64_t deadline = 0; // in perf_counter ticks
+    const char *entry_name = nullptr; // the global the host called, if any
+    char message[vm_error_size] = {};
+};
+
+guard_state guard;
+
+// Room for a function's name in the message; longer names are cut.
+constexpr int where_size = 256;
+
+// True when the running function was called from C: by the host through
+// the entry, or by a library function. Lua knows no name for it then.
+bool called_from_c(lua_State *L) {
+    lua_Debug caller;
+    if (!lua_getstack(L, 1, &caller))
+        return true;
+    lua_getinfo(L, "S", &caller);
+    return *caller.what == 'C';
+}
+
+// Where the script was when its time ran out: "intro:7: function 'spin'".
+void compose_expiry_message(lua_State *L, lua_Debug *ar) {
+    lua_getinfo(L, "nSl", ar);
+    char where[where_size];
+    if (*ar->namewhat != '\0')
+        std::snprintf(where, sizeof where, "function '%s'", ar->name);
+    else if (*ar->what != 'm' && guard.entry_name && L == vm.L && called_from_c(L))
+        std::snprintf(where, sizeof where, "function '%s'", guard.entry_name);
+    else if (*ar->what == 'm')
+        std::snprintf(where, sizeof where, "main chunk");
+    else
+        std::snprintf(where, sizeof where, "function <%s:%d>", ar->short_src, ar->linedefined);
+    std::snprintf(guard.message, sizeof guard.message, "%s:%d: %s ran longer than %u ms and was stopped",
+                  ar->short_src, ar->currentline, where, static_cast<unsigned>(guard.budget_ms));
+}
+
+void guard_hook(lua_State *L, lua_Debug *ar);
+
+void set_hook(lua_State *L, int count) { lua_sethook(L, guard_hook, LUA_MASKCOUNT, count); }
+
+// Raises the stored message. Once expired, every instruction raises again,
+// so a script's own pcall cannot swallow the stop and carry on.
+void raise_expiry(lua_State *L) {
+    if (lua_gethookcount(L) != 1)
+        set_hook(L, 1);
+    lua_pushstring(L, guard.message);
+    lua_error(L);
+}
+
+void guard_hook(lua_State *L, lua_Debug *ar) {
+    if (guard.depth == 0 || guard.budget_ms == 0) {
+        if (lua_gethookcount(L) != instructions_per_check)
+            set_hook(L, instructions_per_check); // a coroutine left from a stopped entry
+        return;
+    }
+    if (guard.expired)
+        raise_expiry(L);
+    if (lua_gethookcount(L) != instructions_per_check)
+        set_hook(L, instructions_per_check);
+    int64_t now = os::perf_counter();
+    if (!guard.clock_started) {
+        guard.clock_started = true;
+        guard.deadline = now + os::perf_counter_frequency() * guard.budget_ms / milliseconds_per_second;
+        return;
+    }
+    if (now < guard.deadline)
+        return;
+    guard.expired = true;
+    compose_expiry_message(L, ar);
+    if (vm.L && vm.L != L)
+        set_hook(vm.L, 1);
+    raise_expiry(L);
+}
+
+// The outermost entry takes the budget in force and starts a fresh count;
+// nested entries run on the outer one's budget.
+void enter(const char *entry_name) {
+    if (guard.depth++ > 0)
+        return;
+    guard.entry_name = entry_name;
+    guard.budget_ms = vm_budget_ms();
+    guard.clock_started = false;
+    guard.expired = false;
+    // Asked of the state itself: a state closed and created anew (the
+    // library unloaded and loaded again) starts without the hook.
+    bool wanted = guard.budget_ms > 0;
+    bool hooked = lua_gethook(vm.L) == guard_hook;
+    if (wanted == hooked)
+        return; // the hook in force stays; after a stop it puts its own count back
+    if (wanted)
+        set_hook(vm.L, instructions_per_check);
+    else
+        lua_sethook(vm.L, nullptr, 0, 0);
+}
+
+void leave() { --guard.depth; }
+
+} // namespace
+
+vm_entry_scope::vm_entry_scope(const char *entry_name) { enter(entry_name); }
+
+vm_entry_scope::~vm_entry_scope() { leave(); }
+
+int vm_pcall(lua_State *L, int nargs, int nresults, const char *entry_name) {
+    vm_entry_scope scope(entry_name);
+    if (!vm_traceback_wanted())
+        return lua_pcall(L, nargs, nresults, 0);
+    int handler = lua_gettop(L) - nargs;
+    lua_pushcfunction(L, vm_traceback_handler);
+    lua_insert(L, handler);
+    int status = lua_pcall(L, nargs, nresults, handler);
+    lua_remove(L, handler);
+    return status;
+}

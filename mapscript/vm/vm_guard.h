@@ -1,0 +1,44 @@
+// vm_guard.h - the runaway-script guard and the protected entry into script
+// code.
+//
+// A script that runs longer than its budget (ms_script_budget_ms) in one
+// entry into script code is stopped with an error naming where it was:
+//   "intro:7: function 'spin' ran longer than 5000 ms and was stopped"
+// The error goes the way of any script error, so for the host's calls it is
+// a fatal VM error and the level ends instead of the server hanging.
+//
+// An entry is the outermost protected call: the main body of a script, one
+// VM_CallFunction, one VM_Execute, one timer or periodic call of VM_Think.
+// Entries the host makes from inside a running one (a use function run by
+// fire_targets) share the running entry's budget. Coroutines the script
+// creates while the guard is on carry it with them.
+//
+// The clock is read once per many thousand VM instructions and never on the
+// way into a call; the budget's clock starts at the first reading, a few
+// microseconds into the entry. The cost is the interpreter's own: once a
+// count hook is set, Lua 5.1 counts every instruction: some 9 percent on a
+// tight loop of small Lua calls, under 1 percent on a loop of script API
+// calls and on the host's calls of short functions (bench/mapscript_guard).
+//
+// Pitfall: the guard sees only Lua code. A host function that blocks is
+// outside its reach.
+#pragma once
+
+struct lua_State;
+
+// lua_pcall(L, nargs, nresults, 0) as an entry into script code: guarded, and
+// with the stack handler when ms_traceback asks for it. `entry_name` names the
+// called function in the guard's message where Lua knows no name for it (a
+// function the host calls by name). Returns the status; on failure the error
+// value is on top, as lua_pcall leaves it.
+int vm_pcall(lua_State *L, int nargs, int nresults, const char *entry_name = nullptr);
+
+// Marks an entry into script code that does not go through vm_pcall (a
+// lua_cpcall) for as long as it lives.
+class vm_entry_scope {
+public:
+    explicit vm_entry_scope(const char *entry_name = nullptr);
+    ~vm_entry_scope();
+    vm_entry_scope(const vm_entry_scope &) = delete;
+    vm_entry_scope &operator=(const vm_entry_scope &) = delete;
+};

@@ -1,0 +1,28 @@
+// vm_settings.h - the host console variables that tune the VM's diagnostics.
+//
+//   ms_traceback          1 (any value above 0): errors of script calls print the call stack too;
+//                         0 (also when the host has no such variable): the
+//                         error line alone.
+//   ms_script_budget_ms   milliseconds one entry into script code may run
+//                         before it is stopped; 0 switches the guard off.
+//                         Without the variable: 5000.
+//
+// The variables belong to the host. Their records are looked up when a table
+// is given and before every script load, and read in place on every use, so
+// a changed value counts at once; a variable the host creates later counts
+// from the next script load.
+#pragma once
+
+#include <cstdint>
+
+// Default budget of one entry into script code, in milliseconds.
+constexpr uint32_t vm_default_budget_ms = 5000;
+
+// Looks the host's variables up again.
+void vm_settings_refresh();
+
+bool vm_traceback_wanted();
+
+// The budget in milliseconds, 0 when the guard is off. A value that is not a
+// number, or negative, gives the default; a huge one is held at a day.
+uint32_t vm_budget_ms();

@@ -1,0 +1,280 @@
+// script_checker.cpp - the check of one script, on the scripting library's
+// own VM.
+#include "script_checker.h"
+
+#include "chunk_globals.h"
+#include "hostlua.h"
+#include "known_names.h"
+#include "mapscript.h"
+#include "vm/vm_compile_cause.h"
+#include "vm/vm_script_lines.h"
+#include "vm/vm_state.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+extern "C" {
+#include <lua.h>
+}
+
+namespace mscheck {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folder load_file reads below; the VM asks for "scripts/<name>".
+fs::path scripts_root;
+const std::string scripts_prefix = "scripts/";
+
+// The checker's host: files below the scripts folder, nothing else.
+void quiet_printf(const char *, ...) {}
+void no_command(const char *) {}
+
+// A name from a script may not leave the scripts folder.
+bool safe_name(const fs::path &name) {
+    if (name.empty() || name.is_absolute() || name.has_root_name())
+        return false;
+    for (const fs::path &part : name)
+        if (part == "..")
+            return false;
+    return true;
+}
+
+bool read_file(const fs::path &path, std::string &text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+void *host_load_file(const char *path, int32_t *length) {
+    std::string wanted = path ? path : "";
+    if (wanted.compare(0, scripts_prefix.size(), scripts_prefix) != 0)
+        return nullptr;
+    fs::path name = fs::path(wanted.substr(scripts_prefix.size())).lexically_normal();
+    std::string text;
+    if (!safe_name(name) || !read_file(scripts_root / name, text))
+        return nullptr;
+    char *buffer = static_cast<char *>(std::malloc(text.size() + 1));
+    if (!buffer)
+        return nullptr;
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    if (length)
+        *length = static_cast<int32_t>(text.size());
+    return buffer;
+}
+
+void host_free_file(void *buffer) { std::free(buffer); }
+
+ms_host_table checker_host() {
+    ms_host_table table{};
+    table.table_size = sizeof table;
+    table.con_printf = quiet_printf;
+    table.server_command = no_command;
+    table.load_file = host_load_file;
+    table.free_file = host_free_file;
+    return table;
+}
+
+ms_host_table host_table;
+ms_globals host_globals{};
+
+// The host Lua library calls the top-level text "script" in its faults.
+std::string named_fault(const std::string &fault, const std::string &shown) {
+    const std::string top = "script:";
+    if (fault.compare(0, top.size(), top) == 0)
+        return shown + ":" + fault.substr(top.size());
+    return fault;
+}
+
+// "file:line: message" -> "file:line: error: message".
+std::string as_error(const std::string &text, const std::string &shown) {
+    size_t colon = text.find(':', shown.size() + 1);
+    if (text.compare(0, shown.size(), shown) == 0 && colon != std::string::npos)
+        return text.substr(0, colon + 1) + " error:" + text.substr(colon + 1);
+    return shown + ": error: " + text;
+}
+
+// The global names a script writes anywhere, included code too.
+std::set<std::string> written_names(const std::vector<global_access> &accesses) {
+    std::set<std::string> names;
+    for (const global_access &access : accesses)
+        if (access.write)
+            names.insert(access.name);
+    return names;
+}
+
+// As deep as the preprocessor follows includes.
+constexpr int max_include_depth = 16;
+
+// Where a read shows: "file:line", and " (included from ...)" when it lies in
+// an included file.
+struct location {
+    std::string where;
+    std::string included_from;
+};
+
+std::string read_text(const std::string &name) {
+    int32_t length = 0;
+    char *text = static_cast<char *>(host_load_file((scripts_prefix + name).c_str(), &length));
+    if (!text)
+        return {};
+    std::string copy(text, static_cast<size_t>(length));
+    host_free_file(text);
+    return copy;
+}
+
+// The global accesses of a script text compiled alone, with its own lines.
+bool accesses_of(lua_State *L, const std::string &text, std::string &preprocessed,
+                 std::vector<global_access> &accesses) {
+    char *pre = nullptr;
+    if (lua_preprocessor(L, text.c_str(), &pre) != 0 || !pre) {
+        lua_free(pre);
+        return false;
+    }
+    preprocessed = pre;
+    char *chunk = nullptr;
+    size_t size = lua_compile(L, pre, &chunk, 1);
+    lua_free(pre);
+    bool read = size > 0 && read_chunk_globals(std::string_view(chunk, size), accesses);
+    lua_free(chunk);
+    return read;
+}
+
+// A read of `global` found on `line` of a text lies in the file an #include
+// joined onto that line when there is one: its own line is found by
+// compiling that file alone. `prefix` turns a script name into its shown path.
+location locate_read(lua_State *L, const std::string &source, const std::string &preprocessed, long line,
+                     const std::string &global, const std::string &shown, const std::string &prefix, int depth) {
+    location here{shown + ":" + std::to_string(line), ""};
+    std::string name(included_at(source, preprocessed, line));
+    if (name.empty() || depth >= max_include_depth)
+        return here;
+    std::string text = read_text(name);
+    std::string inner_preprocessed;
+    std::vector<global_access> accesses;
+    if (text.empty() || !accesses_of(L, text, inner_preprocessed, accesses))
+        return here;
+    for (const global_access &access : accesses) {
+        if (access.write || access.name != global)
+            continue;
+        location inner = locate_read(L, text, inner_preprocessed, access.line, global, prefix + name, prefix, depth + 1);
+        inner.included_from += " (included from " + here.where + ")";
+        return inner;
+    }
+    return here;
+}
+
+} // namespace
+
+script_checker::script_checker(fs::path scripts_folder) {
+    scripts_root = std::move(scripts_folder);
+    vm_process_attach();
+    host_table = checker_host();
+    VM_GiveFuncPtrs(&host_table, &host_globals);
+}
+
+script_checker::~script_checker() { vm_process_detach(); }
+
+bool script_checker::ready() const { return vm.created; }
+
+std::vector<finding> script_checker::check(const std::string &name, const std::string &shown) {
+    std::vector<finding> findings;
+    auto error = [&](const std::string &text) { findings.push_back({severity::error, as_error(text, shown)}); };
+    int32_t length = 0;
+    char *text = static_cast<char *>(host_load_file((scripts_prefix + name).c_str(), &length));
+    if (!text) {
+        error("cannot read the file");
+        return findings;
+    }
+    std::string source(text, static_cast<size_t>(length));
+    host_free_file(text);
+
+    lua_State *L = vm.L;
+    lua_preprocessor_define(L, "SERVERDLL", "");
+    char *preprocessed = nullptr;
+    if (lua_preprocessor(L, source.c_str(), &preprocessed) != 0 || !preprocessed) {
+        lua_free(preprocessed);
+        error(named_fault(lua_preprocessor_error(L), shown));
+        return findings;
+    }
+    char *chunk = nullptr;
+    size_t size = lua_compile(L, preprocessed, &chunk, 1);
+    if (size == 0) {
+        char cause[vm_error_size];
+        compile_cause(L, source.c_str(), preprocessed, ("@" + shown).c_str(), cause, sizeof cause);
+        error(cause[0] ? cause : named_fault(lua_preprocessor_error(L), shown));
+        lua_free(preprocessed);
+        return findings;
+    }
+    std::string preprocessed_text = preprocessed;
+    lua_free(preprocessed);
+    std::vector<global_access> accesses;
+    bool readable = read_chunk_globals(std::string_view(chunk, size), accesses);
+    lua_free(chunk);
+    if (!readable) {
+        error("compiled chunk could not be read back");
+        return findings;
+    }
+
+    std::set<std::string> known = global_names(L);
+    std::set<std::string> defined = written_names(accesses);
+    known.insert(defined.begin(), defined.end());
+    // Names below the scripts folder show with the main script's prefix.
+    std::string prefix = shown.size() >= name.size() && shown.compare(shown.size() - name.size(), name.size(), name) == 0
+                             ? shown.substr(0, shown.size() - name.size())
+                             : std::string();
+    for (const global_access &access : accesses) {
+        if (access.write || known.count(access.name))
+            continue;
+        location at = locate_read(L, source, preprocessed_text, access.line, access.name, shown, prefix, 0);
+        std::string suggestion = closest_name(access.name, known);
+        if (suggestion.empty())
+            findings.push_back({severity::warning, at.where + ": warning: unknown global '" + access.name + "'" +
+                                                       at.included_from});
+        else
+            findings.push_back({severity::error, at.where + ": error: unknown global '" + access.name +
+                                                     "'; did you mean '" + suggestion + "'?" + at.included_from});
+    }
+    return findings;
+}
+
+std::vector<std::string> scripts_of_folder(const fs::path &scripts_folder) {
+    std::vector<std::string> names;
+    std::set<std::string> included;
+    std::error_code failure;
+    for (fs::recursive_directory_iterator it(scripts_folder, failure), end; !failure && it != end;
+         it.increment(failure)) {
+        if (!it->is_regular_file() || it->path().extension() != ".lua")
+            continue;
+        names.push_back(it->path().lexically_relative(scripts_folder).generic_string());
+        std::string text;
+        if (!read_file(it->path(), text))
+            continue;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            size_t hash = line.find_first_not_of(" \t");
+            if (hash == std::string::npos || line.compare(hash, 1, "#") != 0)
+                continue;
+            size_t word = line.find_first_not_of(" \t", hash + 1);
+            size_t open = line.find('"');
+            size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+            if (word != std::string::npos && line.compare(word, 7, "include") == 0 && close != std::string::npos)
+                included.insert(fs::path(line.substr(open + 1, close - open - 1)).lexically_normal().generic_string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::remove_if(names.begin(), names.end(), [&](const std::string &n) { return included.count(n) > 0; }),
+                names.end());
+    return names;
+}
+
+} // namespace mscheck
