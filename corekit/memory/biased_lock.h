@@ -22,8 +22,8 @@
 //
 // Pitfalls: not reentrant (a thread inside must leave before it enters
 // again); every enter is paired with the leave of the Entry it returned;
-// and the revoking thread spins until the owner leaves, so the owner must
-// not wait inside for anything that waits for the lock.
+// and the revoking thread waits (yielding) until the owner leaves, so the
+// owner must not wait inside for anything that waits for the lock.
 #pragma once
 
 #include "os/critical_section.h"
