@@ -2,9 +2,11 @@
 //
 //   Mem_Alloc + Mem_Free of 64 bytes against calloc + free: on one thread
 //   while the process has no other (the C library then skips its own
-//   locking, the service takes its lock all the same), on one thread while
-//   an idle second thread exists (both lock, neither is contended), and on
-//   two threads at once (the service's one lock against the C library's
+//   locking; the service's lock is biased to this thread, the first to
+//   call it), on one thread while an idle second thread exists (the C
+//   library locks; the service keeps its bias, as the idle thread never
+//   calls), and on two threads at once (the second thread revokes the bias
+//   for good: the service's one critical section against the C library's
 //   per-thread caches);
 //   Prof_Begin + Prof_End against two bare readings of the performance
 //   counter that the profiler reads.
@@ -163,7 +165,8 @@ int main(int argc, char **argv) {
     // Targets for the single-threaded pairs; the others show the cost once
     // the C library locks as well, and under contention, and have none.
     // Registration order is run order: the single-threaded pair must run
-    // before any thread exists, or the C library would be locking too.
+    // before any thread exists, or the C library would be locking too, and
+    // the two-thread pair last among the service's, as it ends the bias.
     constexpr double mem_target = 1.5;
     constexpr double prof_target = 1.3;
     const std::vector<Comparison> comparisons{

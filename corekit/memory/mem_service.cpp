@@ -1,8 +1,6 @@
 // mem_service.cpp - the memory service's operations.
 #include "memory/mem_service.h"
 
-#include <mutex>
-
 namespace corekit {
 
 namespace {
@@ -10,12 +8,12 @@ namespace {
 void ignore_size(std::uint32_t) {}
 } // namespace
 
-MemService::MemService(MemAllocator &allocator, os::CriticalSection &lock)
+MemService::MemService(MemAllocator &allocator, BiasedLock &lock)
     : allocator_(allocator), lock_(lock), alloc_error_fn_(ignore_size), notify_fn_(ignore_size) {}
 
 template <typename Operation>
 void *MemService::serialised(Operation operation) {
-    std::lock_guard guard(lock_);
+    BiasedLock::Guard guard(lock_);
     return operation();
 }
 

@@ -7,13 +7,15 @@
 // callback may allocate or free through the same service without
 // deadlocking and without holding up other threads.
 //
-// The lock is taken on every call, whatever the number of threads: a
-// thread can appear at any moment, even inside an allocator operation.
+// The lock is biased towards the first thread that calls (see
+// biased_lock.h): while no other thread has called, that thread gets in
+// without an atomic read-modify-write, and the first call from any other
+// thread turns it into a plain critical section for good.
 #pragma once
 
 #include "corekit.h"
+#include "memory/biased_lock.h"
 #include "memory/mem_allocator.h"
-#include "os/critical_section.h"
 
 #include <atomic>
 #include <cstdint>
@@ -24,7 +26,7 @@ class MemService {
 public:
     // Both objects must outlive the service. Both callbacks start as a
     // function that does nothing.
-    MemService(MemAllocator &allocator, os::CriticalSection &lock);
+    MemService(MemAllocator &allocator, BiasedLock &lock);
     MemService(const MemService &) = delete;
     MemService &operator=(const MemService &) = delete;
 
@@ -45,7 +47,7 @@ private:
     void *checked(void *block, std::uint32_t size);
 
     MemAllocator &allocator_;
-    os::CriticalSection &lock_;
+    BiasedLock &lock_;
     // Replaced by any thread without the lock while others may be reading.
     std::atomic<MemAllocErrorFn> alloc_error_fn_;
     std::atomic<MemNotifyFn> notify_fn_;

@@ -10,7 +10,7 @@ void MemServiceState::attach() {
     // The service keeps whatever the allocator's Self gives, not the object
     // that was created; for the heap allocator the two are the same.
     MemAllocator &allocator = *heap_.emplace().Self();
-    os::CriticalSection &lock = lock_.emplace();
+    BiasedLock &lock = lock_.emplace();
     service_.emplace(allocator, lock);
 }
 

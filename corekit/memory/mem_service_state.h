@@ -9,9 +9,9 @@
 // (the dynamic loader serialises them), so they take no lock themselves.
 #pragma once
 
+#include "memory/biased_lock.h"
 #include "memory/heap_mem_allocator.h"
 #include "memory/mem_service.h"
-#include "os/critical_section.h"
 
 #include <cassert>
 #include <optional>
@@ -43,7 +43,7 @@ private:
 
     Stage stage_ = Stage::detached;
     std::optional<HeapMemAllocator> heap_;
-    std::optional<os::CriticalSection> lock_;
+    std::optional<BiasedLock> lock_;
     std::optional<MemService> service_;
 };
 

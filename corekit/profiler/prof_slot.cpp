@@ -9,7 +9,7 @@ namespace {
 constexpr std::uint32_t count_limit = std::numeric_limits<std::uint32_t>::max();
 } // namespace
 
-void record_end(ProfSlot &slot, double now) {
+void record_end(ProfSlot &slot, double now, double begun) {
     slot.end = now;
     const std::uint32_t n = slot.count;
     // The count stops at its limit instead of wrapping to 0: a wrapped count
@@ -17,10 +17,10 @@ void record_end(ProfSlot &slot, double now) {
     // limit, the mean keeps weighing each new duration by 1/2^32.
     if (n != count_limit)
         slot.count = n + 1;
+    // mean = ((now - begun) + n * previous mean) / (n + 1), left undivided.
     const double earlier = static_cast<double>(n);
-    slot.average = ((now - slot.begin) + earlier * slot.average) / (earlier + 1.0);
+    slot.mean_sum = (now - begun) + earlier * mean_duration(slot);
+    slot.mean_divisor = earlier + 1.0;
 }
-
-double last_duration(const ProfSlot &slot) { return slot.end - slot.begin; }
 
 } // namespace corekit

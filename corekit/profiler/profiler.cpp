@@ -15,28 +15,31 @@ void Profiler::begin(std::int32_t slot) {
     ProfSlot *entry = find(slot);
     if (!entry)
         return;
-    entry->begin = clock_.seconds();
+    entry->begin = clock_.ticks();
 }
 
 void Profiler::end(std::int32_t slot) {
     ProfSlot *entry = find(slot);
     if (!entry)
         return;
-    record_end(*entry, clock_.seconds());
+    const std::int64_t now = clock_.ticks();
+    // Both conversions after the reading, where they overlap.
+    record_end(*entry, clock_.seconds(now), clock_.seconds(entry->begin));
 }
 
 double Profiler::last_ms(std::int32_t slot) const {
     const ProfSlot *entry = find(slot);
     if (!entry)
         return 0.0;
-    return last_duration(*entry) * milliseconds_per_second;
+    // Negative between a begin and its end.
+    return (entry->end - clock_.seconds(entry->begin)) * milliseconds_per_second;
 }
 
 double Profiler::average_ms(std::int32_t slot) const {
     const ProfSlot *entry = find(slot);
     if (!entry)
         return 0.0;
-    return entry->average * milliseconds_per_second;
+    return mean_duration(*entry) * milliseconds_per_second;
 }
 
 ProfSlot *Profiler::find(std::int32_t slot) {

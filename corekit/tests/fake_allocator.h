@@ -1,39 +1,16 @@
 // fake_allocator.h - a MemAllocator for tests that fails on request and can
 // look at the service lock from another thread while it runs.
-//
-// Looking starts a thread, which a real allocator must never do (the
-// service skips its lock while the process has one thread). Tests that use
-// it keep an IdleThread alive, so the service always takes the lock.
 #pragma once
 
 #include "lock_probe.h"
+#include "memory/biased_lock.h"
 #include "memory/mem_allocator.h"
-#include "os/critical_section.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <future>
 #include <ostream>
-#include <thread>
 
 namespace corekit_test {
-
-// A second thread that does nothing until destroyed, so the process is
-// never single-threaded meanwhile.
-class IdleThread {
-public:
-    IdleThread() = default;
-    IdleThread(const IdleThread &) = delete;
-    IdleThread &operator=(const IdleThread &) = delete;
-    ~IdleThread() {
-        stop_.set_value();
-        thread_.join();
-    }
-
-private:
-    std::promise<void> stop_;
-    std::thread thread_{[stopped = stop_.get_future()] { stopped.wait(); }};
-};
 
 enum class Outcome { succeed, fail };
 enum class Locked { unknown, yes, no };
@@ -46,7 +23,7 @@ inline void PrintTo(Locked locked, std::ostream *out) {
 
 class FakeAllocator final : public corekit::MemAllocator {
 public:
-    explicit FakeAllocator(os::CriticalSection &lock) : lock_(lock) {}
+    explicit FakeAllocator(corekit::BiasedLock &lock) : lock_(lock) {}
 
     Outcome next = Outcome::succeed;
     Locked during_last_call = Locked::unknown;
@@ -76,7 +53,7 @@ private:
         return block;
     }
 
-    os::CriticalSection &lock_;
+    corekit::BiasedLock &lock_;
 };
 
 } // namespace corekit_test

@@ -19,7 +19,7 @@ constexpr std::uint32_t request = 40;
 
 // What the error callback saw; callbacks are plain functions, hence static.
 struct CallbackLog {
-    static inline os::CriticalSection *lock = nullptr;
+    static inline corekit::BiasedLock *lock = nullptr;
     static inline std::vector<std::uint32_t> sizes;
     static inline std::vector<Locked> locked;
 
@@ -38,8 +38,7 @@ protected:
         service.set_alloc_error_fn(CallbackLog::record);
     }
 
-    corekit_test::IdleThread other_thread;
-    os::CriticalSection lock;
+    corekit::BiasedLock lock;
     FakeAllocator allocator{lock};
     corekit::MemService service{allocator, lock};
 };

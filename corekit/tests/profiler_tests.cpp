@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -40,10 +41,10 @@ protected:
     void SetUp() override { restart(); }
 
     // Sets time back, and gives a new clock and profiler.
-    void restart() {
+    void restart(std::int64_t frequency = ticks_per_second) {
         // Far from 0, so an origin that was not subtracted would show.
         ManualTicks::now = 5'000'000;
-        ManualTicks::frequency = ticks_per_second;
+        ManualTicks::frequency = frequency;
         ManualTicks::frequency_queries = 0;
         clock.emplace(corekit::TickSource{ManualTicks::read_frequency, ManualTicks::read_ticks});
         profiler.emplace(*clock);
@@ -110,6 +111,53 @@ TEST_F(ProfilerTest, ScriptedMeasurements) {
     }
 }
 
+// The measurement written out as plain arithmetic on doubles, each value
+// computed at the moment of its call.
+struct ReferenceSlot {
+    double begin = 0.0, end = 0.0, average = 0.0;
+    std::uint32_t count = 0;
+};
+
+// Long random runs against the reference, for counters of several
+// frequencies (a nanosecond clock, a typical Windows counter, the ACPI
+// timer): every result must be the very same double, not a near one.
+TEST_F(ProfilerTest, RandomRunsMatchTheArithmeticBitForBit) {
+    constexpr std::int32_t slot = 2;
+    const std::int64_t frequencies[] = {ticks_per_second, 10'000'000, 3'579'545};
+    std::mt19937_64 random(20261215);
+    for (const std::int64_t frequency : frequencies) {
+        SCOPED_TRACE(frequency);
+        restart(frequency);
+        const std::int64_t origin = ManualTicks::now;
+        auto reading = [&] {
+            return static_cast<double>(ManualTicks::now - origin) / static_cast<double>(frequency);
+        };
+        ReferenceSlot expected;
+        for (int step = 0; step < 5000; ++step) {
+            ManualTicks::now += static_cast<std::int64_t>(random() % 50'000'000);
+            switch (random() % 8) {
+            case 0: case 1: case 2:
+                profiler->begin(slot);
+                expected.begin = reading();
+                break;
+            case 3: case 4: case 5: case 6: {
+                profiler->end(slot);
+                const double t = reading();
+                expected.end = t;
+                const double n = expected.count++;
+                expected.average = ((t - expected.begin) + n * expected.average) / (n + 1.0);
+                break;
+            }
+            default:
+                profiler->init();
+                expected = {};
+            }
+            ASSERT_EQ(profiler->last_ms(slot), (expected.end - expected.begin) * 1000.0) << "step " << step;
+            ASSERT_EQ(profiler->average_ms(slot), expected.average * 1000.0) << "step " << step;
+        }
+    }
+}
+
 // With no usable frequency every reading is 0, whatever the counter does.
 TEST(ProfClock, ZeroFrequencyMeasuresNothing) {
     ManualTicks::now = 5'000'000;
@@ -128,12 +176,12 @@ TEST(ProfClock, ZeroFrequencyMeasuresNothing) {
 TEST(ProfSlot, MeanStaysFiniteAtTheCountLimit) {
     corekit::ProfSlot slot;
     slot.count = std::numeric_limits<std::uint32_t>::max();
-    slot.average = 0.02;
-    corekit::record_end(slot, 0.02);
+    slot.mean_sum = 0.02;
+    corekit::record_end(slot, 0.02, 0.0);
     EXPECT_EQ(slot.count, std::numeric_limits<std::uint32_t>::max());
-    EXPECT_DOUBLE_EQ(slot.average, 0.02);
-    corekit::record_end(slot, 0.02);
-    EXPECT_DOUBLE_EQ(slot.average, 0.02);
+    EXPECT_DOUBLE_EQ(corekit::mean_duration(slot), 0.02);
+    corekit::record_end(slot, 0.02, 0.0);
+    EXPECT_DOUBLE_EQ(corekit::mean_duration(slot), 0.02);
 }
 
 } // namespace
