@@ -63,19 +63,19 @@ void format_secrets(const char *format, int first, int second, char (&out)[secre
             line += *p++;
             continue;
         }
-        char spec[max_conversion + 1], piece[128];
-        std::memcpy(spec, p, length);
-        spec[length] = '\0';
-        // spec is a checked integer conversion with bounded width: it reads
+        char conversion[max_conversion + 1], piece[128];
+        std::memcpy(conversion, p, length);
+        conversion[length] = '\0';
+        // A checked integer conversion with bounded width: it reads
         // one int (d, i) or one unsigned int (u, x, X, o).
         const int number = numbers[used++];
-        const bool is_unsigned = std::strchr("uxXo", spec[length - 1]) != nullptr;
+        const bool is_unsigned = std::strchr("uxXo", conversion[length - 1]) != nullptr;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
         if (is_unsigned)
-            std::snprintf(piece, sizeof piece, spec, static_cast<unsigned>(number));
+            std::snprintf(piece, sizeof piece, conversion, static_cast<unsigned>(number));
         else
-            std::snprintf(piece, sizeof piece, spec, number);
+            std::snprintf(piece, sizeof piece, conversion, number);
 #pragma GCC diagnostic pop
         line += piece;
         p += length;
