@@ -90,6 +90,8 @@ const StartCase start_cases[] = {
     {"r_mirrors", 0.0f, false, "r_mirrors 1\n"},
 };
 
+void PrintTo(const StartCase &c, std::ostream *out) { *out << c.variable << " " << c.value; }
+
 class RendererMenuStart : public RendererMenu, public ::testing::WithParamInterface<StartCase> {
 protected:
     void SetUp() override {
