@@ -65,7 +65,7 @@ int dump(const char *package_path, const char *source_path) {
     strpack::PackageContents contents = strpack::read_package(*bytes);
     std::string text;
     if (!contents.notes.empty())
-        text += "# strpack dump: this package holds more than the lines below; the library reads only them.\n";
+        text += "# strpack dump: the lines below are what the library reads of this package; what they cannot hold:\n";
     for (const std::string &note : contents.notes) {
         std::fprintf(stderr, "%s: note: %s\n", package_path, note.c_str());
         text += "# " + note + "\n";
