@@ -72,7 +72,10 @@ int dump(const char *package_path, const char *source_path) {
     }
     text += strpack::format_source(contents.entries);
     if (!source_path) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "strpack: cannot write the dump to standard output\n");
+            return 1;
+        }
         return 0;
     }
     if (!write_file(source_path, text)) {
