@@ -27,8 +27,13 @@ ClientHost *active = nullptr;
 constexpr int min_screen_side = 1;
 constexpr int max_screen_side = 8192;
 // The engine's notify area: the last few console lines over the picture.
+// They stand in a band the HUD leaves empty, on the UI's 640 x 480 design
+// grid below the message line (y 10 to 40) and above the secrets panel
+// (from y 200), so they never hide a HUD panel.
 constexpr int notify_lines = 4;
 constexpr int notify_margin = 4;
+constexpr int notify_design_top = 44;
+constexpr int design_height = 480;
 
 int screen_side(int value) { return std::clamp(value, min_screen_side, max_screen_side); }
 
@@ -185,7 +190,7 @@ void ClientHost::reset_mouse() {
 void ClientHost::draw_notify_lines() {
     vgui::Font &font = *vgui::App::getInstance()->getScheme()->getFont();
     renderer_.beginPanel(nullptr, 0, 0, {0, 0, options_.width, options_.height});
-    int y = notify_margin;
+    int y = notify_design_top * options_.height / design_height;
     for (const std::string &line : last_lines(console_.log(), notify_lines)) {
         renderer_.drawText(font, notify_margin, y, line, vgui::Color(220, 220, 220, 0));
         y += font.getTall();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,30 @@ protected:
     std::unique_ptr<devhost::ClientHost> client;
     hudkit_host_table table{};
 };
+
+// The console's last lines are drawn in the band the HUD leaves empty:
+// between its message line (design y 10 to 40) and its secrets panel (from
+// y 200); nothing above or below that band changes when lines are added.
+TEST_F(ClientHostTest, ConsoleLinesStayInTheBandTheHudLeavesEmpty) {
+    const vgui::RgbaImage before = client->render_frame();
+    for (int i = 0; i < 6; ++i)
+        console.print("a console line long enough to cross the whole of the screen from left to right\n");
+    const vgui::RgbaImage &after = client->render_frame();
+    ASSERT_EQ(before.pixels.size(), after.pixels.size());
+    int first = -1, last = -1;
+    for (int y = 0; y < after.height; ++y) {
+        const size_t row = static_cast<size_t>(y) * after.width * 4;
+        if (std::equal(before.pixels.begin() + row, before.pixels.begin() + row + after.width * 4,
+                       after.pixels.begin() + row))
+            continue;
+        if (first < 0)
+            first = y;
+        last = y;
+    }
+    ASSERT_GE(first, 0) << "the lines are drawn";
+    EXPECT_GE(first, 40 * after.height / 480);
+    EXPECT_LT(last, 200 * after.height / 480);
+}
 
 TEST_F(ClientHostTest, LoadsTheLibraryWhichPreparesTheRootPanel) {
     EXPECT_NE(console.log().find("*** Initializing HUDKIT..."), std::string::npos);
@@ -142,10 +167,10 @@ TEST_F(ClientHostTest, TheLibraryHooksIntoTheHostsOneKeyboardChain) {
     os::HHOOK below = os::SetWindowsHookExA(
         os::WH_KEYBOARD, [](int, os::WPARAM, os::LPARAM) -> os::LRESULT { return ++seen, 0; }, nullptr, 0);
     ASSERT_NE(client->ops().install_key_hook(nullptr), nullptr);
-    os::feed_keyboard_hooks('A', os::key_message_flags(true, false)); // a repeat stops in the library
-    EXPECT_EQ(seen, 0);
-    os::feed_keyboard_hooks('A', os::key_message_flags(false, false));
+    os::feed_keyboard_hooks('A', os::key_message_flags(true, false)); // a repeat goes on down the chain
     EXPECT_EQ(seen, 1);
+    os::feed_keyboard_hooks('A', os::key_message_flags(false, false));
+    EXPECT_EQ(seen, 2);
     os::UnhookWindowsHookEx(below);
 }
 
