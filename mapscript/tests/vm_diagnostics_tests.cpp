@@ -143,6 +143,96 @@ TEST_F(VmDiagnostics, RunawayMainBodyEndsTheLevel) {
     EXPECT_EQ(host.commands[0], "disconnect\n");
 }
 
+// Code Lua runs with hooks off, and library functions that run no VM
+// instructions: each would run for hours unstopped; the stop reaches them.
+TEST_F(VmDiagnostics, StopIsSureWhereHooksAreOffAndInsideLibraryFunctions) {
+    set_variable("ms_script_budget_ms", 20);
+    const char *script =
+        "function spin() while true do end end\n"
+        "function handler_spins()\n"
+        "  xpcall(spin, function(e) while true do end end)\n"
+        "end\n"
+        "function handler_retries()\n"
+        "  while true do xpcall(spin, function(e) return e end) end\n"
+        "end\n"
+        "function backtracks(f, ...)\n"
+        "  return f(string.rep('a', 40), string.rep('a*', 12) .. 'b', ...)\n"
+        "end\n"
+        "function iterates() for x in string.gmatch(string.rep('a', 40), string.rep('a*', 12) .. 'b') do end end\n"
+        "function repeats() while true do local s = string.rep('', 2000000000) .. string.rep('x', 1000000) end end\n"
+        "function balances() return string.find(string.rep('(', 100000), '%b()') end\n";
+    ASSERT_EQ(load(script), 1);
+    struct Case {
+        const char *what;
+        const char *code;
+        const char *where;
+    } cases[] = {
+        {"xpcall handler", "handler_spins()", "test:1: function <test:1>"},
+        {"xpcall handler in executed code", "xpcall(spin, function() while true do end end)",
+         "test:1: function <test:1>"},
+        {"xpcall retried", "handler_retries()", "test:1: function <test:1>"},
+        {"string.find", "backtracks(string.find)", "test:9: function 'backtracks'"},
+        {"string.match", "backtracks(string.match)", "test:9: function 'backtracks'"},
+        {"string.gsub", "backtracks(string.gsub, '')", "test:9: function 'backtracks'"},
+        {"string.gmatch", "iterates()", "test:11: function 'iterates'"},
+        {"string method", "local s = string.rep('a', 40); s:find(string.rep('a*', 12) .. 'b')",
+         "]:1: main chunk"},
+        {"string.rep", "repeats()", "test:12: function 'repeats'"},
+        {"unbalanced %b", "while true do balances() end", "function 'balances'"},
+    };
+    for (const Case &c : cases) {
+        clear();
+        EXPECT_EQ(VM_Execute(0, c.code), 1);
+        EXPECT_NE(host.console.find(std::string(c.where) + " ran longer than 20 ms and was stopped\n"),
+                  std::string::npos)
+            << c.what << ": " << host.console;
+        EXPECT_FALSE(host.commands.empty()) << c.what;
+    }
+}
+
+// In the main body too; and a __gc metamethod, which Lua runs with hooks
+// off, cannot be had: the base library's newproxy is not there.
+TEST_F(VmDiagnostics, StopIsSureInTheMainBodyAndNoFinalizerCanRun) {
+    set_variable("ms_script_budget_ms", 20);
+    EXPECT_EQ(load("xpcall(function() while true do end end, function(e) while true do end end)\n"), 1);
+    EXPECT_EQ(host.console, "*** VM ERROR: test:1: function <test:1> ran longer than 20 ms and was stopped\n");
+    clear();
+    EXPECT_EQ(load("local p = newproxy(true)\n"
+                   "getmetatable(p).__gc = function() while true do end end\n"
+                   "p = nil collectgarbage()\n"),
+              1);
+    EXPECT_NE(host.console.find("attempt to call global 'newproxy' (a nil value)"), std::string::npos)
+        << host.console;
+}
+
+// A coroutine made while the guard was off runs under it once it is on;
+// after a stop no coroutine runs again in that entry.
+TEST_F(VmDiagnostics, CoroutinesRunUnderTheGuardOfTheirResumer) {
+    set_variable("ms_script_budget_ms", 0);
+    ASSERT_EQ(load("co = coroutine.create(function() while true do end end)\n"
+                   "wrapped = coroutine.wrap(function() while true do end end)\n"
+                   "function again() pcall(coroutine.resume, co) end\n"),
+              1);
+    set_variable("ms_script_budget_ms", 20);
+    ASSERT_EQ(load("x = 1\n"), 1);
+    EXPECT_EQ(VM_Execute(0, "coroutine.resume(co)"), 1);
+    EXPECT_NE(host.console.find(" ran longer than 20 ms and was stopped"), std::string::npos) << host.console;
+    clear();
+    EXPECT_EQ(VM_Execute(0, "wrapped()"), 1);
+    EXPECT_NE(host.console.find(" ran longer than 20 ms and was stopped"), std::string::npos) << host.console;
+    // The coroutines behave as Lua's otherwise.
+    clear();
+    EXPECT_EQ(VM_Execute(0, "local f = coroutine.wrap(function(a) local b = coroutine.yield(a + 1) error('x' .. b) end)\n"
+                            "assert(f(1) == 2)\n"
+                            "local ok, e = pcall(f, 5)\n"
+                            "assert(not ok and e:find('x5'), e)\n"
+                            "assert(not pcall(coroutine.wrap, print))\n"
+                            "local dead = coroutine.create(function() end) coroutine.resume(dead)\n"
+                            "assert(select(2, coroutine.resume(dead)) == 'cannot resume dead coroutine')\n"),
+              1);
+    EXPECT_EQ(host.console, "");
+}
+
 TEST_F(VmDiagnostics, BudgetZeroTakesTheGuardAway) {
     ASSERT_EQ(load("x = 1\n"), 1);
     EXPECT_EQ(VM_Execute(0, "x = 2"), 1);

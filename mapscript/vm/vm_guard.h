@@ -20,8 +20,15 @@
 // tight loop of small Lua calls, under 1 percent on a loop of script API
 // calls and on the host's calls of short functions (bench/mapscript_guard).
 //
-// Pitfall: the guard sees only Lua code. A host function that blocks is
-// outside its reach.
+// A stop is sure: once raised, every instruction of the entry raises it
+// again, so a script's pcall cannot swallow it; an xpcall message handler,
+// which Lua runs with hooks off, is not run after a stop (the base library's
+// xpcall is replaced, vm_guard_library.h); and library functions that work
+// long without VM instructions (pattern matching, string.rep) read the same
+// deadline through vm_guard_check.
+//
+// Pitfall: the guard sees only Lua code and the library functions named
+// above. A host function that blocks is outside its reach.
 #pragma once
 
 struct lua_State;
@@ -42,3 +49,16 @@ public:
     vm_entry_scope(const vm_entry_scope &) = delete;
     vm_entry_scope &operator=(const vm_entry_scope &) = delete;
 };
+
+// True when the running entry's time ran out: nothing of the script may run
+// again in it.
+bool vm_guard_stopped();
+
+// Pushes the message of the stop.
+void vm_guard_push_stop(lua_State *L);
+
+// For library functions that run long without VM instructions: raises the
+// stop when the running entry's time is up (reading the clock), and returns
+// at once outside an entry or without a budget. The message names the
+// innermost Lua function, where the library function was called.
+void vm_guard_check(lua_State *L);

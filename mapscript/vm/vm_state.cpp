@@ -3,6 +3,7 @@
 
 #include "api/api_register.h"
 #include "hostlua.h"
+#include "vm/vm_guard_library.h"
 #include "vm/vm_load.h"
 
 extern "C" {
@@ -17,13 +18,15 @@ float vm_time() { return vm.globals ? vm.globals->time : 0.0f; }
 
 namespace {
 
-// Only these standard libraries: scripts get no io, os, debug or package.
+// Only these standard libraries: scripts get no io, os, debug or package;
+// and the functions the runaway guard replaces.
 void vm_open_libraries(lua_State *L) {
     luaopen_base(L);
     luaopen_table(L);
     luaopen_string(L);
     luaopen_math(L);
     lua_settop(L, 0); // the openers leave their tables on the stack
+    vm_guard_library_open(L);
 }
 
 // Nothing here calls the host: the table is not known yet.
