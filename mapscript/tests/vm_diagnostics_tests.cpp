@@ -2,6 +2,7 @@
 // the runaway-script guard (ms_script_budget_ms).
 #include "fake_host.h"
 
+#include "vm/vm_memory.h"
 #include "vm/vm_state.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,37 @@ TEST_F(VmDiagnostics, CoroutinesRunUnderTheGuardOfTheirResumer) {
                             "local dead = coroutine.create(function() end) coroutine.resume(dead)\n"
                             "assert(select(2, coroutine.resume(dead)) == 'cannot resume dead coroutine')\n"),
               1);
+    EXPECT_EQ(host.console, "");
+}
+
+// A script that builds without end meets the memory budget: an ordinary
+// "not enough memory" error that ends the level, its garbage given back,
+// and the VM usable after it, also while the script's globals hold most of
+// the budget.
+TEST_F(VmDiagnostics, MemoryBudgetStopsAScriptThatGrowsWithoutEnd) {
+    set_variable("ms_script_budget_ms", 1000);
+    set_variable("ms_script_memory_mb", 16);
+    EXPECT_EQ(load("local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1e6) .. i end\n"), 1);
+    EXPECT_EQ(host.console, "*** VM ERROR: not enough memory\n");
+    ASSERT_EQ(host.commands.size(), 1u);
+    EXPECT_EQ(host.commands[0], "disconnect\n");
+    EXPECT_LT(vm_memory_in_use(), size_t{2} << 20) << "the table was collected";
+
+    clear();
+    EXPECT_EQ(VM_Execute(0, "kept = {} for i = 1, 1e9 do kept[i] = string.rep('y', 1e5) .. i end"), 1);
+    EXPECT_NE(host.console.find("not enough memory"), std::string::npos) << host.console;
+    EXPECT_GT(vm_memory_in_use(), size_t{15} << 20) << "the global still holds it";
+    clear();
+    EXPECT_EQ(VM_CallFunction("no_such_function_anywhere"), 1);
+    EXPECT_EQ(host.console, "*** VM ERROR: attempt to call an undefined function (no_such_function_anywhere)\n\n");
+    clear();
+    EXPECT_EQ(VM_Execute(0, "kept = nil collectgarbage()"), 1);
+    EXPECT_EQ(host.console, "");
+    EXPECT_LT(vm_memory_in_use(), size_t{2} << 20);
+
+    // 0: no budget.
+    set_variable("ms_script_memory_mb", 0);
+    EXPECT_EQ(VM_Execute(0, "local t = {} for i = 1, 24 do t[i] = string.rep('z', 1e6) .. i end"), 1);
     EXPECT_EQ(host.console, "");
 }
 

@@ -171,13 +171,19 @@ vm_entry_scope::vm_entry_scope(const char *entry_name) { enter(entry_name); }
 vm_entry_scope::~vm_entry_scope() { leave(); }
 
 int vm_pcall(lua_State *L, int nargs, int nresults, const char *entry_name) {
-    vm_entry_scope scope(entry_name);
-    if (!vm_traceback_wanted())
+    if (!vm_traceback_wanted()) {
+        vm_entry_scope scope(entry_name);
         return lua_pcall(L, nargs, nresults, 0);
+    }
+    // Pushed outside the entry: only inside it may an allocation be refused.
     int handler = lua_gettop(L) - nargs;
     lua_pushcfunction(L, vm_traceback_handler);
     lua_insert(L, handler);
-    int status = lua_pcall(L, nargs, nresults, handler);
+    int status = 0;
+    {
+        vm_entry_scope scope(entry_name);
+        status = lua_pcall(L, nargs, nresults, handler);
+    }
     lua_remove(L, handler);
     return status;
 }

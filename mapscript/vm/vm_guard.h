@@ -31,6 +31,8 @@
 // above. A host function that blocks is outside its reach.
 #pragma once
 
+#include "vm/vm_memory.h"
+
 struct lua_State;
 
 // lua_pcall(L, nargs, nresults, 0) as an entry into script code: guarded, and
@@ -41,13 +43,18 @@ struct lua_State;
 int vm_pcall(lua_State *L, int nargs, int nresults, const char *entry_name = nullptr);
 
 // Marks an entry into script code that does not go through vm_pcall (a
-// lua_cpcall) for as long as it lives.
+// lua_cpcall) for as long as it lives: the time budget runs, and the memory
+// budget applies (vm_memory.h). Only a protected call may run inside it: an
+// allocation refused outside one would end the process.
 class vm_entry_scope {
 public:
     explicit vm_entry_scope(const char *entry_name = nullptr);
     ~vm_entry_scope();
     vm_entry_scope(const vm_entry_scope &) = delete;
     vm_entry_scope &operator=(const vm_entry_scope &) = delete;
+
+private:
+    vm_memory_scope memory_;
 };
 
 // True when the running entry's time ran out: nothing of the script may run

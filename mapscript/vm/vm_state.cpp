@@ -5,6 +5,9 @@
 #include "hostlua.h"
 #include "vm/vm_guard_library.h"
 #include "vm/vm_load.h"
+#include "vm/vm_memory.h"
+
+#include <cstdio>
 
 extern "C" {
 #include <lauxlib.h>
@@ -29,11 +32,20 @@ void vm_open_libraries(lua_State *L) {
     vm_guard_library_open(L);
 }
 
+// As the auxiliary library's own: an error outside any protected call
+// cannot be recovered from.
+int vm_panic(lua_State *L) {
+    const char *message = lua_tostring(L, -1);
+    std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", message ? message : "?");
+    return 0;
+}
+
 // Nothing here calls the host: the table is not known yet.
 bool vm_create() {
-    vm.L = luaL_newstate();
+    vm.L = lua_newstate(vm_memory_alloc, nullptr);
     if (!vm.L)
         return false;
+    lua_atpanic(vm.L, vm_panic);
     lua_setfileiofn(script_open_hook, script_close_hook);
     vm_open_libraries(vm.L);
     if (!api_register(vm.L)) {
