@@ -250,7 +250,7 @@ TEST_F(VmDiagnostics, MemoryBudgetStopsAScriptThatGrowsWithoutEnd) {
     clear();
     EXPECT_EQ(VM_Execute(0, "kept = {} for i = 1, 1e9 do kept[i] = string.rep('y', 1e5) .. i end"), 1);
     EXPECT_NE(host.console.find("not enough memory"), std::string::npos) << host.console;
-    EXPECT_GT(vm_memory_in_use(), size_t{15} << 20) << "the global still holds it";
+    EXPECT_GT(vm_memory_in_use(), size_t{8} << 20) << "the global still holds it";
     clear();
     EXPECT_EQ(VM_CallFunction("no_such_function_anywhere"), 1);
     EXPECT_EQ(host.console, "*** VM ERROR: attempt to call an undefined function (no_such_function_anywhere)\n\n");

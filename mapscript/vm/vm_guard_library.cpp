@@ -5,7 +5,9 @@
 #include "vm/vm_guard.h"
 #include "vm/vm_pattern.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 extern "C" {
 #include <lauxlib.h>
@@ -14,9 +16,12 @@ extern "C" {
 
 namespace {
 
-// Bytes string.rep builds between two readings of the clock: some
+// Bytes string.rep copies between two readings of the clock: some ten
 // microseconds of copying.
-constexpr size_t rep_bytes_per_check = size_t{64} << 10;
+constexpr size_t rep_bytes_per_check = size_t{256} << 10;
+
+// Longer results cannot be a Lua string's length.
+constexpr size_t max_rep_bytes = static_cast<size_t>(-1) / 2;
 
 // ---- xpcall ---------------------------------------------------------------
 
@@ -143,6 +148,9 @@ int guarded_wrap(lua_State *L) {
 
 // ---- string.rep -------------------------------------------------------------
 
+// Builds the result in one block of the state's memory, so the budget counts
+// it and the peak is twice the result (Lua's buffer, which grows piece by
+// piece, needs three times), reading the deadline between copies.
 int guarded_rep(lua_State *L) {
     size_t l;
     const char *s = luaL_checklstring(L, 1, &l);
@@ -151,18 +159,20 @@ int guarded_rep(lua_State *L) {
         lua_pushliteral(L, "");
         return 1;
     }
-    luaL_Buffer b;
-    luaL_buffinit(L, &b);
-    size_t since_check = 0;
-    while (n-- > 0) {
-        luaL_addlstring(&b, s, l);
-        since_check += l;
-        if (since_check >= rep_bytes_per_check) {
-            since_check = 0;
-            vm_guard_check(L);
-        }
+    size_t count = static_cast<size_t>(n);
+    if (l > max_rep_bytes / count)
+        return luaL_error(L, "not enough memory");
+    size_t total = l * count;
+    char *block = static_cast<char *>(lua_newuserdata(L, total));
+    std::memcpy(block, s, l);
+    // Doubling: each copy takes what is already there.
+    for (size_t filled = l; filled < total;) {
+        size_t chunk = std::min({filled, total - filled, rep_bytes_per_check});
+        std::memcpy(block + filled, block, chunk);
+        filled += chunk;
+        vm_guard_check(L);
     }
-    luaL_pushresult(&b);
+    lua_pushlstring(L, block, total);
     return 1;
 }
 

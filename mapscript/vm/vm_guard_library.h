@@ -13,9 +13,9 @@
 //   string.find, string.match, string.gmatch, string.gsub
 //                    the counted matcher (vm_pattern.h) under the entry's
 //                    deadline.
-//   string.rep       reads the deadline while it builds; an empty string
-//                    repeated any number of times is the empty string at
-//                    once.
+//   string.rep       builds in one block of the state's memory, reading the
+//                    deadline between copies; an empty string repeated any
+//                    number of times is the empty string at once.
 // Everything else behaves as Lua 5.1's, error messages included.
 //
 // Call order: after the standard libraries are opened, before any script.

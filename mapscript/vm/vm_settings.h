@@ -8,7 +8,7 @@
 //                         Without the variable: 5000.
 //   ms_script_memory_mb   megabytes the script's Lua state may hold while
 //                         script code runs; 0: no budget. Without the
-//                         variable: 128.
+//                         variable: 256.
 //
 // The variables belong to the host. Their records are looked up when a table
 // is given and before every script load, and read in place on every use, so
@@ -23,9 +23,10 @@
 constexpr uint32_t vm_default_budget_ms = 5000;
 
 // Default memory budget in MiB. A large level's script holds a few MiB and
-// the VM itself some hundred KiB; 128 is far past any honest script and
+// the VM itself some hundred KiB; 256 is far past any honest script (even
+// one that builds a string of 80 MiB, twice over while it builds it) and
 // still leaves a 32-bit server most of its address space.
-constexpr uint32_t vm_default_memory_mb = 128;
+constexpr uint32_t vm_default_memory_mb = 256;
 
 // Looks the host's variables up again.
 void vm_settings_refresh();
