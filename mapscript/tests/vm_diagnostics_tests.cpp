@@ -207,12 +207,15 @@ TEST_F(VmDiagnostics, StopIsSureInTheMainBodyAndNoFinalizerCanRun) {
 }
 
 // A coroutine made while the guard was off runs under it once it is on;
-// after a stop no coroutine runs again in that entry.
+// after a stop no coroutine runs again in that entry. Large copies, on any
+// thread, read the clock.
 TEST_F(VmDiagnostics, CoroutinesRunUnderTheGuardOfTheirResumer) {
     set_variable("ms_script_budget_ms", 0);
     ASSERT_EQ(load("co = coroutine.create(function() while true do end end)\n"
                    "wrapped = coroutine.wrap(function() while true do end end)\n"
-                   "function again() pcall(coroutine.resume, co) end\n"),
+                   "big = string.rep('x', 5e7)\n"
+                   "copier = coroutine.wrap(function() while true do local t = big .. 'y' end end)\n"
+                   "function copy() while true do local t = big .. 'y' end end\n"),
               1);
     set_variable("ms_script_budget_ms", 20);
     ASSERT_EQ(load("x = 1\n"), 1);
@@ -221,6 +224,17 @@ TEST_F(VmDiagnostics, CoroutinesRunUnderTheGuardOfTheirResumer) {
     clear();
     EXPECT_EQ(VM_Execute(0, "wrapped()"), 1);
     EXPECT_NE(host.console.find(" ran longer than 20 ms and was stopped"), std::string::npos) << host.console;
+    // Each step copies 50 MB: thousands would pass between two readings of
+    // the clock by instruction count alone. The allocator reads it for them,
+    // in a coroutine too.
+    clear();
+    EXPECT_EQ(VM_Execute(0, "copy()"), 1);
+    EXPECT_NE(host.console.find("test:5: function 'copy' ran longer than 20 ms and was stopped"), std::string::npos)
+        << host.console;
+    clear();
+    EXPECT_EQ(VM_Execute(0, "copier()"), 1);
+    EXPECT_NE(host.console.find("test:4: function <test:4> ran longer than 20 ms and was stopped"), std::string::npos)
+        << host.console;
     // The coroutines behave as Lua's otherwise.
     clear();
     EXPECT_EQ(VM_Execute(0, "local f = coroutine.wrap(function(a) local b = coroutine.yield(a + 1) error('x' .. b) end)\n"

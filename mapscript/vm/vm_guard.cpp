@@ -36,6 +36,10 @@ struct guard_state {
 
 guard_state guard;
 
+// The thread running script code: a coroutine while resume runs it, else
+// the main one (null: vm.L).
+lua_State *running_thread = nullptr;
+
 // Room for a function's name in the message; longer names are cut.
 constexpr int where_size = 256;
 
@@ -151,6 +155,22 @@ int innermost_lua_level(lua_State *L, lua_Debug *ar) {
 } // namespace
 
 bool vm_guard_stopped() { return guard.depth > 0 && guard.expired; }
+
+void vm_guard_poll() {
+    if (guard.depth == 0 || guard.budget_ms == 0 || guard.expired || !deadline_passed())
+        return;
+    // The hook runs at the next instruction, finds the time up and stops
+    // the entry with the message of where it was.
+    lua_State *L = running_thread ? running_thread : vm.L;
+    if (L)
+        set_hook(L, 1);
+}
+
+lua_State *vm_guard_running_thread(lua_State *L) {
+    lua_State *before = running_thread;
+    running_thread = L;
+    return before;
+}
 
 void vm_guard_push_stop(lua_State *L) { lua_pushstring(L, guard.message); }
 

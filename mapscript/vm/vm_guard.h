@@ -25,7 +25,8 @@
 // which Lua runs with hooks off, is not run after a stop (the base library's
 // xpcall is replaced, vm_guard_library.h); and library functions that work
 // long without VM instructions (pattern matching, string.rep) read the same
-// deadline through vm_guard_check.
+// deadline through vm_guard_check; and large blocks allocated read it too
+// (vm_guard_poll).
 //
 // Pitfall: the guard sees only Lua code and the library functions named
 // above. A host function that blocks is outside its reach.
@@ -69,3 +70,16 @@ void vm_guard_push_stop(lua_State *L);
 // at once outside an entry or without a budget. The message names the
 // innermost Lua function, where the library function was called.
 void vm_guard_check(lua_State *L);
+
+// For work the count hook cannot see coming: one instruction or library call
+// that copies a large block (a concatenation, string.sub of a long string,
+// table.concat) may take milliseconds, so thousands of them could pass
+// between two readings of the clock. The allocator calls this for every
+// large block: it reads the clock and, when the entry's time is up, makes
+// the next instruction of the running thread raise the stop. Raises nothing
+// itself, so it is safe inside the allocator.
+void vm_guard_poll();
+
+// Marks L as the thread running script code (coroutine resume) and returns
+// the one marked before, to be put back when L yields or ends.
+lua_State *vm_guard_running_thread(lua_State *L);

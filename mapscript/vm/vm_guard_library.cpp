@@ -97,7 +97,9 @@ int resume(lua_State *L, lua_State *co, int narg) {
     share_hook(L, co);
     lua_xmove(L, co, narg);
     lua_setlevel(L, co);
-    int result = lua_resume(co, narg);
+    lua_State *outer = vm_guard_running_thread(co);
+    int result = lua_resume(co, narg); // never raises: errors come back as a status
+    vm_guard_running_thread(outer);
     if (result == 0 || result == LUA_YIELD) {
         int nres = lua_gettop(co);
         if (!lua_checkstack(L, nres + 1))

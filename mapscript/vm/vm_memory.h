@@ -11,7 +11,8 @@
 // refusal there would end the process.
 //
 // The bookkeeping is an add and a compare per allocation
-// (bench/mapscript_api measures it beside the C library's allocator).
+// (bench/mapscript_guard measures it beside Lua's plain allocator). A block
+// of 64 KiB or more also reads the runaway guard's clock (vm_guard_poll).
 #pragma once
 
 #include <cstddef>
