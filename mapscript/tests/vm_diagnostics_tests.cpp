@@ -215,7 +215,9 @@ TEST_F(VmDiagnostics, CoroutinesRunUnderTheGuardOfTheirResumer) {
                    "wrapped = coroutine.wrap(function() while true do end end)\n"
                    "big = string.rep('x', 5e7)\n"
                    "copier = coroutine.wrap(function() while true do local t = big .. 'y' end end)\n"
-                   "function copy() while true do local t = big .. 'y' end end\n"),
+                   "function copy() while true do local t = big .. 'y' end end\n"
+                   "numbers = {} for i = 1, 1e6 do numbers[i] = (i * 7919) % 1e6 end\n"
+                   "function sorts() while true do table.sort(numbers) end end\n"),
               1);
     set_variable("ms_script_budget_ms", 20);
     ASSERT_EQ(load("x = 1\n"), 1);
@@ -231,6 +233,11 @@ TEST_F(VmDiagnostics, CoroutinesRunUnderTheGuardOfTheirResumer) {
     EXPECT_EQ(VM_Execute(0, "copy()"), 1);
     EXPECT_NE(host.console.find("test:5: function 'copy' ran longer than 20 ms and was stopped"), std::string::npos)
         << host.console;
+    // Sorting a million numbers runs no VM instruction either.
+    clear();
+    EXPECT_EQ(VM_Execute(0, "sorts()"), 1);
+    EXPECT_NE(host.console.find("test:7: function 'sorts' ran longer than 20 ms and was stopped"), std::string::npos)
+        << host.console;
     clear();
     EXPECT_EQ(VM_Execute(0, "copier()"), 1);
     EXPECT_NE(host.console.find("test:4: function <test:4> ran longer than 20 ms and was stopped"), std::string::npos)
@@ -242,6 +249,14 @@ TEST_F(VmDiagnostics, CoroutinesRunUnderTheGuardOfTheirResumer) {
                             "local ok, e = pcall(f, 5)\n"
                             "assert(not ok and e:find('x5'), e)\n"
                             "assert(not pcall(coroutine.wrap, print))\n"
+                            "local t = {5, 3, 1, 4, 2} table.sort(t) assert(table.concat(t) == '12345')\n"
+                            "table.sort(t, function(a, b) return a > b end) assert(table.concat(t) == '54321')\n"
+                            "local w = {'b', 'a', 'c'} table.sort(w) assert(table.concat(w) == 'abc')\n"
+                            "local big = {} for i = 1, 100 do big[i] = i % 7 end\n"
+                            "local ok, e = pcall(table.sort, big, function() return true end)\n"
+                            "assert(not ok and e:find('invalid order function for sorting'), e)\n"
+                            "local ok2, e2 = pcall(table.sort, {}, 1)\n"
+                            "assert(e2 == \"bad argument #2 to '?' (function expected, got number)\", e2)\n"
                             "local dead = coroutine.create(function() end) coroutine.resume(dead)\n"
                             "assert(select(2, coroutine.resume(dead)) == 'cannot resume dead coroutine')\n"),
               1);

@@ -178,6 +178,121 @@ int guarded_rep(lua_State *L) {
     return 1;
 }
 
+// ---- table.sort ---------------------------------------------------------
+
+// Lua 5.1's quicksort, step for step (the same comparisons in the same
+// order, so an inconsistent order function meets the same fate), with the
+// comparisons counted: without an order function it runs no VM instruction,
+// and a table of millions takes seconds.
+constexpr int comparisons_per_check = 4096;
+
+struct sort_state {
+    lua_State *L;
+    int comparisons;
+};
+
+void set2(lua_State *L, int i, int j) {
+    lua_rawseti(L, 1, i);
+    lua_rawseti(L, 1, j);
+}
+
+bool sort_less(sort_state &sort, int a, int b) {
+    lua_State *L = sort.L;
+    if (++sort.comparisons >= comparisons_per_check) {
+        sort.comparisons = 0;
+        vm_guard_check(L);
+    }
+    if (lua_isnil(L, 2))
+        return lua_lessthan(L, a, b) != 0;
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, a - 1); // the function pushed shifts a by one
+    lua_pushvalue(L, b - 2); // and b by two
+    lua_call(L, 2, 1);
+    bool less = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+    return less;
+}
+
+void sort_range(sort_state &sort, int l, int u) {
+    lua_State *L = sort.L;
+    while (l < u) { // the larger part goes round again
+        // Order a[l], a[(l+u)/2] and a[u].
+        lua_rawgeti(L, 1, l);
+        lua_rawgeti(L, 1, u);
+        if (sort_less(sort, -1, -2))
+            set2(L, l, u);
+        else
+            lua_pop(L, 2);
+        if (u - l == 1)
+            break;
+        int i = (l + u) / 2;
+        lua_rawgeti(L, 1, i);
+        lua_rawgeti(L, 1, l);
+        if (sort_less(sort, -2, -1)) {
+            set2(L, i, l);
+        } else {
+            lua_pop(L, 1);
+            lua_rawgeti(L, 1, u);
+            if (sort_less(sort, -1, -2))
+                set2(L, i, u);
+            else
+                lua_pop(L, 2);
+        }
+        if (u - l == 2)
+            break;
+        lua_rawgeti(L, 1, i); // the pivot
+        lua_pushvalue(L, -1);
+        lua_rawgeti(L, 1, u - 1);
+        set2(L, i, u - 1);
+        // a[l] <= P == a[u-1] <= a[u]: only l+1 .. u-2 are left.
+        i = l;
+        int j = u - 1;
+        for (;;) {
+            while (lua_rawgeti(L, 1, ++i), sort_less(sort, -1, -2)) {
+                if (i > u)
+                    luaL_error(L, "invalid order function for sorting");
+                lua_pop(L, 1);
+            }
+            while (lua_rawgeti(L, 1, --j), sort_less(sort, -3, -1)) {
+                if (j < l)
+                    luaL_error(L, "invalid order function for sorting");
+                lua_pop(L, 1);
+            }
+            if (j < i) {
+                lua_pop(L, 3); // the pivot, a[i], a[j]
+                break;
+            }
+            set2(L, i, j);
+        }
+        lua_rawgeti(L, 1, u - 1);
+        lua_rawgeti(L, 1, i);
+        set2(L, u - 1, i);
+        // The smaller part recursively, the larger one in the loop.
+        if (i - l < u - i) {
+            j = l;
+            i = i - 1;
+            l = i + 2;
+        } else {
+            j = i + 1;
+            i = u;
+            u = j - 2;
+        }
+        sort_range(sort, j, i);
+    }
+}
+
+int guarded_sort(lua_State *L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    int n = static_cast<int>(lua_objlen(L, 1));
+    luaL_checkstack(L, 40, ""); // the recursion's depth is below 40 for any table
+    if (!lua_isnoneornil(L, 2))
+        luaL_checktype(L, 2, LUA_TFUNCTION);
+    lua_settop(L, 2);
+    sort_state sort{L, 0};
+    sort_range(sort, 1, n);
+    return 0;
+}
+
 // Sets field `name` of the table at `table` (absolute) to f.
 void replace(lua_State *L, int table, const char *name, lua_CFunction f) {
     lua_pushcfunction(L, f);
@@ -198,6 +313,11 @@ void vm_guard_library_open(lua_State *L) {
         replace(L, coroutine, "resume", guarded_resume);
         replace(L, coroutine, "wrap", guarded_wrap);
     }
+    lua_settop(L, top);
+
+    lua_getfield(L, LUA_GLOBALSINDEX, "table");
+    if (lua_istable(L, -1))
+        replace(L, lua_gettop(L), "sort", guarded_sort);
     lua_settop(L, top);
 
     lua_getfield(L, LUA_GLOBALSINDEX, "string");

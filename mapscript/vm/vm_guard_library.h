@@ -16,7 +16,14 @@
 //   string.rep       builds in one block of the state's memory, reading the
 //                    deadline between copies; an empty string repeated any
 //                    number of times is the empty string at once.
+//   table.sort       Lua's own quicksort with its comparisons counted under
+//                    the deadline: without an order function it runs no VM
+//                    instruction.
 // Everything else behaves as Lua 5.1's, error messages included.
+//
+// Left out of reach: a single VM instruction that works long without
+// allocating (comparing two strings of hundreds of MiB); thousands of them
+// can pass between two readings of the clock.
 //
 // Call order: after the standard libraries are opened, before any script.
 #pragma once
