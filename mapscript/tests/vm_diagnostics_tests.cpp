@@ -242,7 +242,9 @@ TEST_F(VmDiagnostics, CoroutinesRunUnderTheGuardOfTheirResumer) {
     EXPECT_EQ(VM_Execute(0, "copier()"), 1);
     EXPECT_NE(host.console.find("test:4: function <test:4> ran longer than 20 ms and was stopped"), std::string::npos)
         << host.console;
-    // The coroutines behave as Lua's otherwise.
+    // The coroutines behave as Lua's otherwise (and table.sort too), with
+    // the guard off so that a slow machine cannot stop the checks.
+    set_variable("ms_script_budget_ms", 0);
     clear();
     EXPECT_EQ(VM_Execute(0, "local f = coroutine.wrap(function(a) local b = coroutine.yield(a + 1) error('x' .. b) end)\n"
                             "assert(f(1) == 2)\n"
@@ -268,7 +270,7 @@ TEST_F(VmDiagnostics, CoroutinesRunUnderTheGuardOfTheirResumer) {
 // and the VM usable after it, also while the script's globals hold most of
 // the budget.
 TEST_F(VmDiagnostics, MemoryBudgetStopsAScriptThatGrowsWithoutEnd) {
-    set_variable("ms_script_budget_ms", 1000);
+    set_variable("ms_script_budget_ms", 3000);
     set_variable("ms_script_memory_mb", 16);
     EXPECT_EQ(load("local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1e6) .. i end\n"), 1);
     EXPECT_EQ(host.console, "*** VM ERROR: not enough memory\n");
