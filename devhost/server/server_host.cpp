@@ -87,6 +87,12 @@ ServerHost::ServerHost(Console &console, const GameFolder &game) : console_(cons
     register_commands();
     // A developer wants the chain of calls behind a script error.
     console_.cvar_set("ms_traceback", "1");
+    // The scripting library's budgets, at its own defaults, so that they can
+    // be typed or --exec'd before and between levels; the library reads the
+    // records in place, so a typed value counts from the next call into the
+    // script.
+    console_.cvar_set("ms_script_budget_ms", "5000");
+    console_.cvar_set("ms_script_memory_mb", "256");
 }
 
 ServerHost::~ServerHost() {

@@ -52,6 +52,28 @@ TEST_F(ServerHostTest, RunsAScriptThroughThePlugin) {
     EXPECT_NE(console.log().find("devhost: level ended by a VM error\n"), std::string::npos) << console.log();
 }
 
+// The budgets are console variables of the dev host from the start: typed,
+// they count from the next call into the script.
+TEST_F(ServerHostTest, ScriptBudgetsAreConsoleVariables) {
+    write_script("level.lua", "function spin() while true do end end\n"
+                              "function grow() local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1e5) .. i end end\n");
+    devhost::GameFolder game(root);
+    devhost::ServerHost server(console, game);
+    ASSERT_TRUE(server.load_plugin(fs::path(NW_PLUGIN_DIR) / "mapscript.so")) << console.log();
+    ASSERT_TRUE(server.start_level("level")) << console.log();
+    console.execute("ms_script_budget_ms 30");
+    console.execute("ms_script_memory_mb 8");
+    console.execute("ms_script_budget_ms");
+    EXPECT_EQ(console.log().find("Unknown command"), std::string::npos) << console.log();
+    EXPECT_NE(console.log().find("\"ms_script_budget_ms\" is \"30\""), std::string::npos) << console.log();
+    console.execute("call spin");
+    EXPECT_NE(console.log().find("level:1: function 'spin' ran longer than 30 ms and was stopped"), std::string::npos)
+        << console.log();
+    console.execute("ms_script_budget_ms 5000");
+    console.execute("call grow");
+    EXPECT_NE(console.log().find("*** VM ERROR: not enough memory"), std::string::npos) << console.log();
+}
+
 TEST_F(ServerHostTest, MissingPluginOrScriptIsReported) {
     devhost::GameFolder game(root);
     {
@@ -112,6 +134,9 @@ TEST_F(ServerHostTest, LongTextsAndManyRenamesLoseNothing) {
     devhost::ServerWorld world(server);
     ASSERT_TRUE(server.load_plugin(fs::path(NW_PLUGIN_DIR) / "mapscript.so")) << console.log();
     ASSERT_TRUE(server.start_level("level")) << console.log();
+    // Copying hundreds of MB may outlast the runaway guard on a loaded
+    // machine; this test is about the texts, not about time.
+    console.execute("ms_script_budget_ms 0");
     console.clear_log();
     console.execute("call Big");
     const std::string &log = console.log();
