@@ -1,4 +1,5 @@
-// system_fonts.cpp - font file lookup through fontconfig.
+// system_fonts.cpp - font file lookup through fontconfig, one configuration
+// for every font the process makes.
 #include "vgui/system_fonts.h"
 
 #include <fontconfig/fontconfig.h>
@@ -17,8 +18,16 @@ struct PatternFree {
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternFree>;
 
+// The configuration with the font list, built once for the process: building
+// it scans every font directory and costs more than the font being made.
+// Kept to the end of the process (reachable, so no leak).
+FcConfig *shared_config() {
+    static FcConfig *const config = FcInitLoadConfigAndFonts();
+    return config;
+}
+
 std::string fontconfig_match(const char *family, FontWeight weight, FontSlant slant) {
-    FcConfig *config = FcInitLoadConfigAndFonts();
+    FcConfig *config = shared_config();
     if (!config)
         return {};
     PatternPtr pattern(FcPatternCreate());
@@ -34,7 +43,6 @@ std::string fontconfig_match(const char *family, FontWeight weight, FontSlant sl
     FcChar8 *file = nullptr;
     if (match && FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch && file)
         path = reinterpret_cast<const char *>(file);
-    FcConfigDestroy(config);
     return path;
 }
 
