@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace hudkit {
@@ -130,39 +131,41 @@ bool hyphenate_copy(std::string &split, const char *word, int n, const CharWidth
 void wrapText(char *text, int length, int width, const CharWidths &widths) {
     if (length < 0)
         length = 0;
-    std::string out;
-    out.reserve(wrapped_capacity(static_cast<size_t>(length)));
+    // The result is built beside the text and copied back at the end.
+    std::unique_ptr<char[]> out(new char[wrapped_capacity(static_cast<size_t>(length))]);
+    char *put = out.get();
     std::string split; // a word being hyphenated, with room for the split
-    int word_start = 0;
-    Width word_width = 0;
+    const char *p = text;
+    const char *const end = text + length;
     Width line_width = 0;
-    for (int pos = 0; pos <= length; ++pos) {
-        const unsigned char c = pos < length ? static_cast<unsigned char>(text[pos]) : 0;
-        if (!isDelimiter(c)) {
-            word_width += widths[c];
-            continue;
-        }
-        // The word is text[word_start, pos); it is copied only to be split.
-        const char *word = text + word_start;
-        const int n = pos - word_start + 1;
+    for (;;) {
+        // The word runs up to the next delimiter; it is copied only to be split.
+        const char *word = p;
+        Width word_width = 0;
+        while (p < end && !isDelimiter(static_cast<unsigned char>(*p)))
+            word_width += widths[static_cast<unsigned char>(*p++)];
+        const unsigned char c = p < end ? static_cast<unsigned char>(*p) : 0; // the terminator ends the last
+        const size_t letters = static_cast<size_t>(p - word);
+        const int n = static_cast<int>(letters) + 1;
         int rest = 0;
         if (word_width + line_width < width) {
-            out.append(word, static_cast<size_t>(n - 1));
+            put = std::copy_n(word, letters, put);
             line_width += word_width;
         } else if (hyphenate_copy(split, word, n, widths, clamp_int(Width{width} - line_width), &rest)) {
-            out.append(split.data(), static_cast<size_t>(n - 1 + split_growth));
+            put = std::copy_n(split.data(), letters + split_growth, put);
             line_width = rest;
         } else {
-            out += static_cast<char>(line_feed);
-            out.append(word, static_cast<size_t>(n - 1));
+            *put++ = static_cast<char>(line_feed);
+            put = std::copy_n(word, letters, put);
             line_width = word_width;
         }
-        out += static_cast<char>(c);
+        *put++ = static_cast<char>(c);
+        if (p == end)
+            break;
+        ++p;
         line_width = c == line_feed ? 0 : line_width + widths[c];
-        word_start = pos + 1;
-        word_width = 0;
     }
-    std::memcpy(text, out.data(), out.size()); // ends with the terminator's 0
+    std::memcpy(text, out.get(), static_cast<size_t>(put - out.get())); // ends with the terminator's 0
 }
 
 } // namespace hudkit
