@@ -18,12 +18,16 @@ struct PatternFree {
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternFree>;
 
+struct ConfigFree {
+    void operator()(FcConfig *c) const { FcConfigDestroy(c); }
+};
+
 // The configuration with the font list, built once for the process: building
 // it scans every font directory and costs more than the font being made.
-// Kept to the end of the process (reachable, so no leak).
+// Destroyed at exit, which also gives back what fontconfig hangs off it.
 FcConfig *shared_config() {
-    static FcConfig *const config = FcInitLoadConfigAndFonts();
-    return config;
+    static const std::unique_ptr<FcConfig, ConfigFree> config(FcInitLoadConfigAndFonts());
+    return config.get();
 }
 
 std::string fontconfig_match(const char *family, FontWeight weight, FontSlant slant) {
