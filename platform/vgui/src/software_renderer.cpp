@@ -3,7 +3,7 @@
 // Every operation clips its rectangle once and then works on whole rows:
 // opaque fills are plain stores (pixman_fill), invisible colours return at
 // once, translucent fills and textures are composited by pixman, and glyphs
-// blend in a short loop of their own.
+// blend in a short loop of their own (software_renderer.h says why).
 #include "vgui/software_renderer.h"
 
 #include "vgui/cursor.h"
@@ -26,10 +26,13 @@ int mix(int src, int dst, int opacity) { return (src * opacity + dst * (opaque -
 
 int modulate(int a, int b) { return (a * b + 127) / opaque; }
 
-// The frame's bytes are R, G, B, A in memory, which pixman names by the
-// channels' places in a 32-bit word.
-constexpr pixman_format_code_t frame_format =
-    std::endian::native == std::endian::little ? PIXMAN_a8b8g8r8 : PIXMAN_r8g8b8a8;
+// The frame's bytes are R, G, B, A in memory. Source-over treats the three
+// colour channels alike, so pixman is handed the frame as the format its SIMD
+// paths serve (a8r8g8b8, bytes B, G, R, A on a little-endian machine: its
+// a8b8g8r8 blends run several times slower), and every colour given to it
+// names red and blue the other way round. Alpha stays in the fourth byte.
+constexpr bool little_endian = std::endian::native == std::endian::little;
+constexpr pixman_format_code_t frame_format = little_endian ? PIXMAN_a8r8g8b8 : PIXMAN_r8g8b8a8;
 
 uint32_t pixel_word(int r, int g, int b, int a) {
     const uint8_t bytes[4] = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
@@ -94,7 +97,8 @@ struct SoftwareRenderer::Compositor {
             // Premultiplied, as pixman composites; 8-bit channels widen to 16.
             const int op = color.opacity();
             auto wide = [op](int c) { return static_cast<uint16_t>(modulate(c, op) * 257); };
-            pixman_color_t c{wide(color.r()), wide(color.g()), wide(color.b()), static_cast<uint16_t>(op * 257)};
+            const int red = little_endian ? color.b() : color.r(), blue = little_endian ? color.r() : color.b();
+            pixman_color_t c{wide(red), wide(color.g()), wide(blue), static_cast<uint16_t>(op * 257)};
             solid.reset(pixman_image_create_solid_fill(&c));
             solid_color = color;
         }

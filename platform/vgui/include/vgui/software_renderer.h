@@ -10,8 +10,10 @@
 // round the premultiplied colour and the remaining share of the pixel
 // separately, so a translucent pixel may differ by one step of a channel
 // from a single rounding of the mix; opaque and invisible colours are exact.
-// Text is blended glyph by glyph with the exact single rounding: glyphs are
-// too small for a compositing call to pay for itself.
+// Text is blended glyph by glyph in a loop that clips once, with the exact
+// single rounding, so text pixels stay what they were; a pixman composite
+// through each glyph's mask is somewhat faster (bench/vgui measures both) but
+// would move every edge pixel of every glyph by a rounding step.
 //
 // Pitfall: keep frame() the size it was made with; the renderer wraps its
 // pixels and rewraps them only when their address changes.
