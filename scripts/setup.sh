@@ -13,6 +13,7 @@ packages=(
   libfreetype-dev fonts-liberation fonts-dejavu-core
   libfontconfig-dev                 # the toolkit finds "Arial" (Liberation Sans) through fontconfig
   libpng-dev libjpeg-dev
+  libpixman-1-dev                   # the toolkit's software renderer: fills, blends and glyph masks
   libgtest-dev libgmock-dev libbenchmark-dev
   googletest                        # GoogleTest sources, built for Windows by the cross builds
   g++-mingw-w64-i686-posix          # the Windows DLLs (32-bit, what the game loads)

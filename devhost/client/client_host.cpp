@@ -3,7 +3,6 @@
 #include "client/client_host.h"
 #include "client/renderer_cvars.h"
 
-#include "client/stand_in_view.h"
 #include "numbers.h"
 
 #include "os/key_hook.h"
@@ -136,6 +135,10 @@ void ClientHost::run_frame(float tick) {
     // The library's think may have shown or hidden panels under a still
     // cursor: hover state must follow without a mouse move.
     vgui::App::getInstance()->checkMouseOver();
+    // Every frame is painted, as the engine paints, whether or not anyone
+    // takes a picture of it: painting is when bitmaps get their textures and
+    // when what runs in painting advances.
+    render_frame();
 }
 
 void ClientHost::change_level(const std::string &level) {
@@ -179,7 +182,7 @@ void ClientHost::mouse_button(vgui::MouseCode code, bool down) {
 void ClientHost::paint_game_view(const int extents[4]) {
     ++game_view_paints_;
     if (painting_)
-        draw_stand_in_view(renderer_.frame(), {extents[0], extents[1], extents[2], extents[3]}, time_);
+        view_.draw(renderer_.frame(), {extents[0], extents[1], extents[2], extents[3]}, time_);
 }
 
 void ClientHost::reset_mouse() {

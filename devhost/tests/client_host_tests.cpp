@@ -6,6 +6,8 @@
 #include "os/key_hook.h"
 #include "os/tests/temp_folder.h"
 #include "vgui/app.h"
+#include "vgui/bitmap.h"
+#include "vgui/image_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +222,22 @@ TEST_F(ClientHostTest, TheViewportHasTheHostPaintItsViewAndFramesGoToPng) {
     EXPECT_EQ(std::memcmp(head + 12, "IHDR", 4), 0);
     EXPECT_EQ((head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19]), 320);
     EXPECT_EQ((head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23]), 240);
+}
+
+// Every client frame is painted, screenshot or not: the view is drawn and a
+// bitmap shown for the first time gets its texture in that frame.
+TEST_F(ClientHostTest, EveryFrameIsPaintedWithoutAScreenshot) {
+    struct Picture : vgui::Bitmap {
+        Picture() { setPixels(vgui::RgbaImage(4, 4)); }
+    } picture;
+    vgui::ImagePanel holder(&picture);
+    holder.setParent(&client->root());
+    const int paints = client->game_view_paints();
+    for (int i = 0; i < 3; ++i)
+        client->run_frame(0.1f);
+    EXPECT_EQ(client->game_view_paints(), paints + 3);
+    EXPECT_NE(picture.getTextureId(), 0);
+    holder.setParent(nullptr);
 }
 
 TEST_F(ClientHostTest, ScreenshotWritesANamedFrameIntoTheShotFolder) {

@@ -11,6 +11,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -189,6 +190,29 @@ TEST(ConsoleOutput, ACutLineStillEndsAndSaysSo) {
     std::string expected = std::string(shown, 'x') + "... [cut: " + std::to_string(shown) + " of " +
                            std::to_string(devhost::Console::max_formatted * 2 + 2) + " characters shown]\nnext\n";
     EXPECT_EQ(console.log(), expected);
+}
+
+// A long run prints without end; the log keeps only its newest whole lines.
+TEST(ConsoleOutput, TheLogKeepsABoundedTailOfWholeLines) {
+    devhost::Console console;
+    console.set_echo(false);
+    size_t largest = 0;
+    const int lines = 3 * static_cast<int>(devhost::Console::max_log / 16);
+    for (int i = 0; i < lines; ++i) {
+        console.printf("line %09d\n", i); // 15 bytes
+        largest = std::max(largest, console.log().size());
+    }
+    EXPECT_LE(largest, devhost::Console::max_log);
+    const std::string &log = console.log();
+    ASSERT_GE(log.size(), devhost::Console::max_log / 2 - 15);
+    EXPECT_EQ(log.compare(0, 5, "line "), 0) << log.substr(0, 20); // starts at a line start
+    char last[32];
+    std::snprintf(last, sizeof last, "line %09d\n", lines - 1);
+    EXPECT_EQ(log.substr(log.size() - 15), last);
+    // One huge line still leaves the newest part of it.
+    console.print(std::string(3 * devhost::Console::max_log, 'y') + "\n");
+    EXPECT_LE(console.log().size(), devhost::Console::max_log);
+    EXPECT_EQ(console.log().back(), '\n');
 }
 
 TEST(GameFolder, RefusesPathsThatLeaveTheFolder) {
