@@ -27,9 +27,12 @@ constexpr int nearly_opaque = 245;
 constexpr int fully_opaque = 255;
 
 // Height of one item in an open list and of the closed box's text field; the
-// field's border makes the whole box 21 pixels high.
+// field's border makes the whole box 21 pixels high. The boxes draw their own
+// items so that these hold whatever font the system substitutes.
 constexpr int list_item_height = 13;
 constexpr int box_field_height = 15;
+// Where an item's text starts inside its row.
+constexpr int item_text_inset = 2;
 // Room below a box for its open list (all items, no scroll bar) and border.
 constexpr int list_border = 2;
 
@@ -132,14 +135,15 @@ void TForm1::add_label(const LabelSpec &layout) {
 
 void TForm1::add_box(const BoxSpec &layout) {
     const int list_height = static_cast<int>(layout.items.size()) * list_item_height + list_border;
-    HWND box = CreateWindowExW(0, WC_COMBOBOXW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+    constexpr DWORD style =
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
+    HWND box = CreateWindowExW(0, WC_COMBOBOXW, L"", style,
                                layout.left, layout.top, layout.width, layout.height + list_height, window_,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(first_box_id + layout.number)), instance_,
                                nullptr);
     SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(window_font_), FALSE);
     for (const char *item : layout.items)
         SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(os::widen(item).c_str()));
-    SendMessageW(box, CB_SETITEMHEIGHT, 0, list_item_height);
     SendMessageW(box, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), box_field_height);
     boxes_[static_cast<std::size_t>(layout.number - 1)] = box;
 }
@@ -177,7 +181,15 @@ void TForm1::FormShow() {
     LoadChoices();
 }
 
-void TForm1::ComboBox1Change() { ApplyPreset(); }
+void TForm1::ComboBox1Change() {
+    ApplyPreset();
+    if (!report_)
+        return;
+    std::string line = "preset";
+    for (int index : current_choices().index)
+        line += " " + std::to_string(index);
+    report_->line(line);
+}
 
 void TForm1::FormKeyPress(int key) {
     if (key == escape_char)
@@ -257,6 +269,12 @@ LRESULT TForm1::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND:
         command(wparam, lparam);
         return 0;
+    case WM_MEASUREITEM:
+        measure_item(*reinterpret_cast<MEASUREITEMSTRUCT *>(lparam));
+        return TRUE;
+    case WM_DRAWITEM:
+        draw_item(*reinterpret_cast<const DRAWITEMSTRUCT *>(lparam));
+        return TRUE;
     case WM_CLOSE:
         acQuitExecute();
         return 0;
@@ -275,6 +293,36 @@ LRESULT TForm1::handle(UINT message, WPARAM wparam, LPARAM lparam) {
 void TForm1::command(WPARAM wparam, LPARAM) {
     if (HIWORD(wparam) == CBN_SELCHANGE && LOWORD(wparam) == first_box_id + level_box)
         ComboBox1Change();
+}
+
+// Asked while a box is being made: its field (item -1) and its list items.
+void TForm1::measure_item(MEASUREITEMSTRUCT &item) {
+    if (item.CtlType == ODT_COMBOBOX)
+        item.itemHeight = item.itemID == static_cast<UINT>(-1) ? box_field_height : list_item_height;
+}
+
+// One item of a box, in the field or the open list, as the plain box draws
+// it: the system's list colours, the text a little in from the left.
+void TForm1::draw_item(const DRAWITEMSTRUCT &item) {
+    if (item.CtlType != ODT_COMBOBOX)
+        return;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    if (item.itemID != static_cast<UINT>(-1)) {
+        const LRESULT length = SendMessageW(item.hwndItem, CB_GETLBTEXTLEN, item.itemID, 0);
+        if (length > 0) {
+            std::wstring text(static_cast<std::size_t>(length), L'\0');
+            SendMessageW(item.hwndItem, CB_GETLBTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data()));
+            RECT bounds = item.rcItem;
+            bounds.left += item_text_inset;
+            SetBkMode(item.hDC, TRANSPARENT);
+            SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+            DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &bounds,
+                      DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+    }
+    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT))
+        DrawFocusRect(item.hDC, &item.rcItem);
 }
 
 // The picture stretched over the client area, the labels over it, all drawn
@@ -440,7 +488,8 @@ void TForm1::report_layout() {
         const LONG_PTR box_style = GetWindowLongPtrW(box, GWL_STYLE);
         const bool pick_only = (box_style & 3) == CBS_DROPDOWNLIST;
         report_->line("box " + std::to_string(number) + " " + rect_text(r) + (pick_only ? " list" : " edit") +
-                      " selected " + std::to_string(SendMessageW(box, CB_GETCURSEL, 0, 0)));
+                      " item_height " + std::to_string(SendMessageW(box, CB_GETITEMHEIGHT, 0, 0)) + " selected " +
+                      std::to_string(SendMessageW(box, CB_GETCURSEL, 0, 0)));
         const int count = static_cast<int>(SendMessageW(box, CB_GETCOUNT, 0, 0));
         for (int item = 0; item < count; ++item) {
             wchar_t text[64] = {};

@@ -77,6 +77,8 @@ private:
     void mouse_pressed(POINT at);
     void mouse_released(POINT at);
     void command(WPARAM wparam, LPARAM lparam);
+    void measure_item(MEASUREITEMSTRUCT &item);
+    void draw_item(const DRAWITEMSTRUCT &item);
     const Label *action_label_at(POINT at) const;
     void set_hover(const Label *label);
 

@@ -5,7 +5,9 @@
 #      a screenshot, the hover colour (second screenshot), then Enter runs
 #      Continue: gfx.cfg, the backup, the installed shim, running.ini, the
 #      registry values and the engine's start are checked;
-#   2. "-setup", then Esc: the window again, nothing written;
+#   2. "-setup": the stored choices; a new level sets the option boxes; a
+#      click on the title opens the web page; Esc after Tab ends it with
+#      nothing written;
 #   3. a later run: no window, Continue with the stored choices, gfx.cfg
 #      left alone;
 #   4. an engine that cannot start: "Failed to start hl.exe!", and the
@@ -53,6 +55,24 @@ start_launcher() {
   launcher_pid=$!
 }
 
+# Answers the message box (the system's default caption, "Error") with
+# Enter once it is on the screen, again until it has gone: the box takes
+# the keyboard only some moments after it appears.
+answer_message_box() {
+  timeout "$wait_limit" xdotool search --sync --onlyvisible --name '^Error$' >/dev/null ||
+    fail "no message box on the screen"
+  local tries=0
+  while xdotool search --onlyvisible --name '^Error$' >/dev/null; do
+    [ "$tries" -lt 40 ] || fail "the message box does not take Enter"
+    xdotool key Return
+    sleep 0.25
+    tries=$((tries + 1))
+  done
+}
+
+# A click on a bare spot of the window makes sure it has the keyboard.
+activate_window() { xdotool mousemove $((left + 20)) $((top + 20)) click 1; }
+
 registry() { "$wine" reg "$@" 2>/dev/null | tr -d '\r'; }
 
 # How many pixels of the colour $2 (#RRGGBB) the picture $1 has inside the
@@ -99,7 +119,7 @@ label1='176 400 106 22'
   [ "$(pixels_of "$out/launcher_window.png" '#FFFFFF' "$label1")" -eq 0 ] || fail "Continue is not drawn aqua"
 [ "$(pixels_of "$out/launcher_window_hover.png" '#FFFFFF' "$label1")" -gt 50 ] &&
   [ "$(pixels_of "$out/launcher_window_hover.png" '#00FFFF' "$label1")" -eq 0 ] || fail "Continue is not white under the mouse"
-xdotool mousemove $((left + 20)) $((top + 20))
+activate_window
 wait_for '^hover none$'
 xdotool key Return
 wait_end
@@ -128,11 +148,19 @@ rm "$engine/hl_record.txt"
 printf 'kept' >"$game/gfx.cfg"
 start_launcher setup -setup
 wait_for '^shown$'
-grep -qx 'box 7 256 295 81 21 list selected 3' "$report" || fail "-setup did not show the stored choices"
+grep -qx 'box 7 256 295 81 21 list item_height 13 selected 3' "$report" || fail "-setup did not show the stored choices"
 wait_for '^faded '
-xdotool key Escape
+activate_window
+# Box 1 has the focus: the next level is "Максимальное" and its row.
+xdotool key Down
+wait_for '^preset 3 1 1 1 3 3 3 1 1 3 2$'
+xdotool mousemove $((left + 185)) $((top + 19)) click 1
+wait_for '^open https://brassmoor.example/nightwell/$'
+xdotool key Tab Tab Escape
 wait_end
 [ "$(cat "$game/gfx.cfg")" = kept ] && [ ! -e "$engine/hl_record.txt" ] || fail "Esc wrote or started something"
+registry query 'HKCU\Software\Brassmoor\Nightwell\Settings' | grep -Eq '^ +Setting1 +REG_SZ +2$' ||
+  fail "Esc stored the new level"
 
 # ---- 3. a later run: no window, the stored choices, gfx.cfg left alone ----
 start_launcher auto
@@ -145,10 +173,11 @@ grep -q '^command .* -game nightwell ' "$engine/hl_record.txt" || fail "the auto
 printf 'not a program' >"$engine/hl.exe"
 start_launcher broken
 wait_for '^message Failed to start hl.exe!$'
-xdotool key Return
+answer_message_box
 wait_for '^shown$'
 kill -0 "$launcher_pid" || fail "the launcher ended after a failed start"
 wait_for '^faded '
+activate_window
 xdotool key Escape
 wait_end
 echo "window test passed; pictures in $out"
