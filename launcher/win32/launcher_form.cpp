@@ -275,6 +275,9 @@ LRESULT TForm1::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DRAWITEM:
         draw_item(*reinterpret_cast<const DRAWITEMSTRUCT *>(lparam));
         return TRUE;
+    case WM_ACTIVATE:
+        activated(LOWORD(wparam) != WA_INACTIVE);
+        return 0;
     case WM_CLOSE:
         acQuitExecute();
         return 0;
@@ -293,6 +296,18 @@ LRESULT TForm1::handle(UINT message, WPARAM wparam, LPARAM lparam) {
 void TForm1::command(WPARAM wparam, LPARAM) {
     if (HIWORD(wparam) == CBN_SELCHANGE && LOWORD(wparam) == first_box_id + level_box)
         ComboBox1Change();
+}
+
+// The focus stays with the box that had it while the window was inactive,
+// as in a dialog, rather than going to the window itself.
+void TForm1::activated(bool active) {
+    if (!active) {
+        HWND focused = GetFocus();
+        if (focused && IsChild(window_, focused))
+            focused_box_ = focused;
+        return;
+    }
+    SetFocus(focused_box_ ? focused_box_ : boxes_[0]);
 }
 
 // Asked while a box is being made: its field (item -1) and its list items.

@@ -77,6 +77,7 @@ private:
     void mouse_pressed(POINT at);
     void mouse_released(POINT at);
     void command(WPARAM wparam, LPARAM lparam);
+    void activated(bool active);
     void measure_item(MEASUREITEMSTRUCT &item);
     void draw_item(const DRAWITEMSTRUCT &item);
     const Label *action_label_at(POINT at) const;
@@ -110,6 +111,7 @@ private:
     std::array<HWND, box_count> boxes_{};
     const Label *hovered_ = nullptr;
     const Label *pressed_ = nullptr;
+    HWND focused_box_ = nullptr;
 };
 
 } // namespace launcher

@@ -56,17 +56,22 @@ start_launcher() {
 }
 
 # Answers the message box (the system's default caption, "Error") with
-# Enter once it is on the screen, again until it has gone: the box takes
-# the keyboard only some moments after it appears.
+# Enter once it is on the screen, giving it the keyboard first, until the
+# report has the line $1 that follows the box. The box takes keys only some
+# moments after it appears; Enter is sent again only when the line has not
+# come for a while, so no key too many reaches the window.
 answer_message_box() {
-  timeout "$wait_limit" xdotool search --sync --onlyvisible --name '^Error$' >/dev/null ||
+  local box tries=0 waited
+  box=$(timeout "$wait_limit" xdotool search --sync --onlyvisible --name '^Error$' | head -n 1) ||
     fail "no message box on the screen"
-  local tries=0
-  while xdotool search --onlyvisible --name '^Error$' >/dev/null; do
-    [ "$tries" -lt 40 ] || fail "the message box does not take Enter"
-    xdotool key Return
-    sleep 0.25
+  until grep -Eq "$1" "$report"; do
+    [ "$tries" -lt 10 ] || fail "the message box does not take Enter"
+    xdotool windowfocus "$box" key Return 2>/dev/null || true
     tries=$((tries + 1))
+    for waited in $(seq 15); do
+      grep -Eq "$1" "$report" && break
+      sleep 0.2
+    done
   done
 }
 
@@ -173,8 +178,7 @@ grep -q '^command .* -game nightwell ' "$engine/hl_record.txt" || fail "the auto
 printf 'not a program' >"$engine/hl.exe"
 start_launcher broken
 wait_for '^message Failed to start hl.exe!$'
-answer_message_box
-wait_for '^shown$'
+answer_message_box '^shown$'
 kill -0 "$launcher_pid" || fail "the launcher ended after a failed start"
 wait_for '^faded '
 activate_window
