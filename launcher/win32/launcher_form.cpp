@@ -464,12 +464,16 @@ Choices TForm1::current_choices() const {
     return choices;
 }
 
-// An index beyond a box's last item leaves it with no selection, as a
-// stored index out of range does (the box then reads back as -1).
+// An index beyond a box's last item leaves it with no selection (the box
+// then reads back as -1), as the system documents for CB_SETCURSEL; it is
+// cleared here outright because not every implementation does so itself.
 void TForm1::show_choices(const Choices &choices) {
-    for (int number = 1; number <= box_count; ++number)
-        SendMessageW(boxes_[static_cast<std::size_t>(number - 1)], CB_SETCURSEL,
-                     static_cast<WPARAM>(choices.box(number)), 0);
+    for (int number = 1; number <= box_count; ++number) {
+        HWND box = boxes_[static_cast<std::size_t>(number - 1)];
+        const int index = choices.box(number);
+        const int count = static_cast<int>(SendMessageW(box, CB_GETCOUNT, 0, 0));
+        SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(index >= 0 && index < count ? index : -1), 0);
+    }
 }
 
 void TForm1::end_application() {

@@ -5,7 +5,8 @@
 #      a screenshot, the hover colour (second screenshot), then Enter runs
 #      Continue: gfx.cfg, the backup, the installed shim, running.ini, the
 #      registry values and the engine's start are checked;
-#   2. "-setup": the stored choices; a new level sets the option boxes; a
+#   2. "-setup": the stored choices (one beyond its box's items shows as
+#      no selection); a new level sets the option boxes; a
 #      click on the title opens the web page; Esc after Tab ends it with
 #      nothing written;
 #   3. a later run: no window, Continue with the stored choices, gfx.cfg
@@ -151,9 +152,11 @@ folder=$(echo "$record" | sed -n 's/^folder //p')
 # ---- 2. "-setup", then Esc: the stored choices, nothing written ----
 rm "$engine/hl_record.txt"
 printf 'kept' >"$game/gfx.cfg"
+registry add 'HKCU\Software\Brassmoor\Nightwell\Settings' /v Setting8 /t REG_SZ /d 5 /f >/dev/null
 start_launcher setup -setup
 wait_for '^shown$'
 grep -qx 'box 7 256 295 81 21 list item_height 13 selected 3' "$report" || fail "-setup did not show the stored choices"
+grep -qx 'box 8 256 319 81 21 list item_height 13 selected -1' "$report" || fail "an index beyond the items is not shown as no selection"
 wait_for '^faded '
 activate_window
 # Box 1 has the focus: the next level is "Максимальное" and its row.
