@@ -4,8 +4,10 @@
 #   2. an AddressSanitizer + UndefinedBehaviorSanitizer build, all tests;
 #   3. a ThreadSanitizer build of the concurrency tests (ctest label tsan);
 #   4. a clang build of the libFuzzer targets, each run for a bounded time;
-#   5. the Windows DLLs: a 32-bit MinGW build whose export tables are checked
-#      from the PE headers, and a 64-bit one whose tests run under Wine.
+#   5. the Windows DLLs and nightwell.exe: a 32-bit MinGW build whose export
+#      tables and program headers are checked from the PE headers, and a
+#      64-bit one whose tests run under Wine (the launcher's window on a
+#      virtual screen).
 # Build folders live under build/ and are reused on the next run. Every test
 # carries its own timeout; --timeout only backs up one that was given none.
 set -euo pipefail
