@@ -8,6 +8,7 @@
 // the same package byte for byte.
 #include "package_file.h"
 #include "package_source.h"
+#include "nw_version.h"
 
 #include <cstdio>
 #include <fstream>
@@ -84,6 +85,8 @@ int usage() {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (nw_version_requested(argc, argv, "strpack"))
+        return 0;
     std::string command = argc > 1 ? argv[1] : "";
     if (command == "compile" && argc == 4)
         return compile(argv[2], argv[3]);

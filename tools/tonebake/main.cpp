@@ -8,12 +8,15 @@
 #include "wav_file.h"
 
 #include "output_file.h"
+#include "nw_version.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 int main(int argc, char **argv) {
+    if (nw_version_requested(argc, argv, "tonebake"))
+        return 0;
     std::filesystem::path out = "sample";
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
