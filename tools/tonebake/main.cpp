@@ -30,10 +30,10 @@ int main(int argc, char **argv) {
     for (const tonebake::UiSound &sound : tonebake::ui_sounds()) {
         const std::filesystem::path path = out / "hudkit" / sound.name;
         if (!tools::write_output_file(path, tonebake::encode_wav(sound.samples, tonebake::sample_rate))) {
-            std::fprintf(stderr, "tonebake: cannot write %s\n", path.c_str());
+            std::fprintf(stderr, "tonebake: cannot write %s\n", path.generic_string().c_str());
             return 1;
         }
-        std::printf("tonebake: %s\n", path.c_str());
+        std::printf("tonebake: %s\n", path.generic_string().c_str());
     }
     return 0;
 }
