@@ -60,24 +60,25 @@ function(nw_install destination)
   endforeach()
 endfunction()
 
-# Installs the stripped copy of an installed file under a second name
-# (strip runs per target, so a copy taken from the build tree would keep
-# its debugging information and the build's paths in it).
-function(nw_install_copy folder from to)
+# nw_install_copy(<from> <to>) copies an installed file to a second place
+# in the kit (paths below the kit's root). The copy is taken from the
+# installed, stripped file: one taken from the build tree would keep its
+# debugging information and the build's paths in it.
+function(nw_install_copy from to)
   install(CODE "
-    set(dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${folder}\")
-    file(COPY_FILE \"\${dir}/${from}\" \"\${dir}/${to}\")
-    message(STATUS \"Installing: \${dir}/${to}\")")
+    set(kit \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+    file(COPY_FILE \"\${kit}/${from}\" \"\${kit}/${to}\")
+    message(STATUS \"Installing: \${kit}/${to}\")")
 endfunction()
 
 set(nw_docs ${PROJECT_SOURCE_DIR}/docs)
 if(WIN32)
   set(nw_root nightwell)
   nw_install(${nw_root}/bin nightwell nightdrv)
-  nw_install_copy(${nw_root}/bin nightdrv.dll opengl32.dll)
+  nw_install_copy(${nw_root}/bin/nightdrv.dll ${nw_root}/bin/opengl32.dll)
   nw_install(${nw_root}/dlls mapscript nw_hostlua corekit)
   nw_install(${nw_root}/tools mapscript-check strpack tonebake)
-  nw_install_copy(${nw_root}/tools ${NW_HOSTLUA_DLL_NAME}.dll ${NW_HOSTLUA_DLL_NAME}.dll)
+  nw_install_copy(${nw_root}/dlls/${NW_HOSTLUA_DLL_NAME}.dll ${nw_root}/tools/${NW_HOSTLUA_DLL_NAME}.dll)
 else()
   set(nw_root .)
   # Programs and plug-ins look for the shared libraries in lib/.
@@ -89,7 +90,7 @@ else()
   endforeach()
   nw_install(bin devhost mapscript-check strpack fontbake imagebake tonebake nightwell)
   nw_install(plugins mapscript mapscript_legend hudkit corekit nightdrv)
-  nw_install_copy(plugins nightdrv.so opengl32.dll)
+  nw_install_copy(plugins/nightdrv.so plugins/opengl32.dll)
   nw_install(lib nw_vgui nw_keyhook)
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/sample/ DESTINATION ${nw_root}/sample)

@@ -20,6 +20,7 @@ packages=(
   xvfb xauth                        # a screen for the Windows flags dialog under Wine
   binutils-mingw-w64-i686           # windres and objdump for PE files
   dpkg-dev                          # apt-get source unpacks and checks the Lua 5.1 sources
+  unzip                             # the install tests unpack the Windows kit
 )
 
 missing=()

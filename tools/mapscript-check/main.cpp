@@ -9,6 +9,7 @@
 // "scripts" folder it lies in.
 #include "script_checker.h"
 #include "nw_version.h"
+#include "os/stdout_bytes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -59,6 +60,7 @@ void check_scripts(const fs::path &folder, const std::vector<std::string> &names
 } // namespace
 
 int main(int argc, char **argv) {
+    os::stdout_bytes(); // the same bytes on every system
     if (nw_version_requested(argc, argv, "mapscript-check"))
         return 0;
     bool werror = false;

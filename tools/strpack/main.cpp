@@ -9,6 +9,7 @@
 #include "package_file.h"
 #include "package_source.h"
 #include "nw_version.h"
+#include "os/stdout_bytes.h"
 
 #include <cstdio>
 #include <fstream>
@@ -85,6 +86,7 @@ int usage() {
 } // namespace
 
 int main(int argc, char **argv) {
+    os::stdout_bytes(); // the same bytes on every system
     if (nw_version_requested(argc, argv, "strpack"))
         return 0;
     std::string command = argc > 1 ? argv[1] : "";

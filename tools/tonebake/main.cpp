@@ -9,12 +9,14 @@
 
 #include "output_file.h"
 #include "nw_version.h"
+#include "os/stdout_bytes.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 int main(int argc, char **argv) {
+    os::stdout_bytes(); // the same bytes on every system
     if (nw_version_requested(argc, argv, "tonebake"))
         return 0;
     std::filesystem::path out = "sample";
