@@ -138,6 +138,9 @@ same() {
   [ "$status_l" = "$status_w" ] || fail "$what: exit status $status_l on Linux, $status_w under Wine"
 }
 cd "$mod"
+for tool in mapscript-check strpack tonebake; do
+  same "$tool --version" "$kit/bin/$tool" --version -- windows_tool "$tool" --version
+done
 same "mapscript-check on the sample" "$kit/bin/mapscript-check" sample -- windows_tool mapscript-check sample
 mkdir -p "$work/broken/scripts"
 printf 'function Start()\n  ConPrnt("x")\n  local t = undefined_thing\nend\n' > "$work/broken/scripts/broken.lua"

@@ -451,8 +451,12 @@ std::string help(const std::vector<entry> &api, const std::string &name) {
     const entry *found = lookup(wanted);
     if (!found && wanted.find('.') != std::string::npos) // vector.length for vector:length
         found = lookup(wanted.replace(wanted.find('.'), 1, ":"));
-    if (!found)
-        return "";
+    if (!found) { // a table of functions, such as flags
+        for (const entry &e : api)
+            if (e.what == binder::member::function && e.owner == name)
+                help_entry(out, e);
+        return out.str();
+    }
     help_entry(out, *found);
     if (is_class(api, found->qualified))
         for (const entry &e : api)

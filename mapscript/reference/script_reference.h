@@ -44,9 +44,10 @@ std::vector<std::string> problems(const std::vector<entry> &api, std::span<const
 std::string markdown(const std::vector<entry> &api);
 std::string lua_annotations(const std::vector<entry> &api);
 
-// The help text of one name ("SetBits", "vector", "vector.x", "length"...;
-// a class name gives the class with its members), or of all names when
-// `name` is empty. "" when the name is unknown.
+// The help text of one name ("SetBits", "vector", "vector.x",
+// "vector:length"; a class name gives the class with its members, a table
+// name such as "flags" its functions), or the list of all names when `name`
+// is empty. "" when the name is unknown.
 std::string help(const std::vector<entry> &api, const std::string &name);
 
 } // namespace script_reference

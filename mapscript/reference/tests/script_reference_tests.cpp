@@ -149,6 +149,7 @@ TEST(ScriptReference, HelpOfOneNameAndOfAClass) {
     EXPECT_NE(vector_help.find("vector + n: number -> vector\n"), std::string::npos);
     EXPECT_EQ(script_reference::help(api(), "vector.length"), script_reference::help(api(), "vector:length"));
     EXPECT_EQ(script_reference::help(api(), "NoSuchName"), "");
+    EXPECT_EQ(script_reference::help(api(), "flags").rfind("flags.SetBool(name: string, value: boolean)\n", 0), 0u);
     EXPECT_NE(script_reference::help(api(), "").find("flags.GetBool\n"), std::string::npos);
 }
 
