@@ -246,7 +246,7 @@ function CallFunction(name, delay) end
 ---@return boolean
 function EntIsOnFloor(ent) end
 
----Drops the entity to the floor below it; true when it landed.
+---Drops the entity to the floor below it; true when the game says it landed; false for a null entity.
 ---@param ent entity?
 ---@return boolean
 function DropToFloor(ent) end
@@ -273,7 +273,7 @@ function PointContents(point) end
 ---@param speed number
 function SetClientMaxspeed(ent, speed) end
 
----true when the entity is inside the world's bounds; false for a null entity.
+---true when the game counts the entity as in the world; false for a null entity.
 ---@param ent entity?
 ---@return boolean
 function IsInWorld(ent) end
@@ -282,7 +282,7 @@ function IsInWorld(ent) end
 ---@param ent entity
 function EnterWorld(ent) end
 
----Takes the entity out of the world (hidden, not solid) without removing it.
+---Takes the entity out of the world without removing it.
 ---@param ent entity
 function LeaveWorld(ent) end
 
@@ -292,7 +292,7 @@ function LeaveWorld(ent) end
 ---@overload fun(text: string?)
 function ShowMessage(text, recipient) end
 
----Opens a message box on the players' screens: string-package keys for text and title, `argument` replaces a %s in the text, style 1 an OK button.
+---Opens a message box: text and title are string-package keys, `argument` fills a %s in the text; style adds 2 Yes/No, 4 OK/Cancel, 8, 16 or 32 an icon (1: OK alone).
 ---@param text string?
 ---@param title string?
 ---@param argument string?

@@ -39,20 +39,20 @@ const description table[] = {
     {"CallFunction", "name, delay", "",
      "Calls the global function `name` once after `delay` seconds (at once below 0.0001)."},
     {"EntIsOnFloor", "ent", "", "true when the entity stands on the floor; false for a null entity."},
-    {"DropToFloor", "ent", "", "Drops the entity to the floor below it; true when it landed."},
+    {"DropToFloor", "ent", "", "Drops the entity to the floor below it; true when the game says it landed; false for a null entity."},
     {"SetOrigin", "ent, origin", "", "Moves the entity to `origin` through the game, which relinks it in the world."},
     {"TraceTexture", "ent, start, finish", "texture",
      "The name of the texture the line from start to finish hits on `ent` (the world for null); nil when none."},
     {"PointContents", "point", "contents", "The contents code of the world at `point` (empty, solid, water...)."},
     {"SetClientMaxspeed", "ent, speed", "", "Sets a player's highest running speed."},
-    {"IsInWorld", "ent", "", "true when the entity is inside the world's bounds; false for a null entity."},
+    {"IsInWorld", "ent", "", "true when the game counts the entity as in the world; false for a null entity."},
     {"EnterWorld", "ent", "", "Puts the entity back into the world."},
-    {"LeaveWorld", "ent", "", "Takes the entity out of the world (hidden, not solid) without removing it."},
+    {"LeaveWorld", "ent", "", "Takes the entity out of the world without removing it."},
     {"ShowMessage", "text|text, recipient", "",
      "Shows the text to every player, or to `recipient` alone."},
     {"MessageBox", "text, title, argument, style|text, title, style|text", "",
-     "Opens a message box on the players' screens: string-package keys for text and title, "
-     "`argument` replaces a %s in the text, style 1 an OK button."},
+     "Opens a message box: text and title are string-package keys, `argument` fills a %s in the text; "
+     "style adds 2 Yes/No, 4 OK/Cancel, 8, 16 or 32 an icon (1: OK alone)."},
 
     // ---- globalvars
     {"globalvars", "", "", "A view of the game's global values, read when a property is read."},
