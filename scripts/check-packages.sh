@@ -62,7 +62,8 @@ for top in "$kit" "$mod"; do
   # No path of this checkout (and so of its build folders) in any file, in
   # one-byte or in UTF-16 text.
   while IFS= read -r -d '' file; do
-    if strings -a "$file" | grep -qF "$root" || strings -a -el "$file" | grep -qF "$root"; then
+    # (grep reads all of it: with pipefail an early exit would fail strings.)
+    if [ -n "$(strings -a "$file" | grep -F "$root")$(strings -a -el "$file" | grep -F "$root")" ]; then
       fail "$file names $root"
     fi
   done < <(find "$top" -type f -print0)
@@ -106,8 +107,8 @@ for file in "$mod"/bin/* "$mod"/dlls/* "$mod"/tools/*; do
   grep -q "file format pei-i386" <<<"$headers" || fail "$file is no 32-bit Windows file"
   grep -Eq "^ *[0-9a-f]+ +Entry: ID: 0x000010," <<<"$headers" || fail "$file has no version resource"
   info=$(strings -a -el "$file")
-  grep -A1 -x ProductVersion <<<"$info" | grep -qx "$version" || fail "$file: product version is not $version"
-  grep -A1 -x ProductName <<<"$info" | grep -qx "Nightwell runtime kit" || fail "$file: product name"
+  grep -A1 -x ProductVersion <<<"$info" | grep -x "$version" >/dev/null || fail "$file: product version is not $version"
+  grep -A1 -x ProductName <<<"$info" | grep -x "Nightwell runtime kit" >/dev/null || fail "$file: product name"
   imports=$(sed -n 's/^\tDLL Name: //p' <<<"$headers")
   if grep -Eiq "^lib(gcc|stdc|winpthread)" <<<"$imports"; then fail "$file needs a compiler runtime DLL: $imports"; fi
   case "$file" in
