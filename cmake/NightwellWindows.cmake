@@ -81,3 +81,7 @@ endfunction()
 if(EXISTS ${PROJECT_SOURCE_DIR}/hudkit/include/hudkit.h)
   nw_abi_check(hudkit ${PROJECT_SOURCE_DIR}/hudkit/include/hudkit.h)
 endif()
+
+# The mod-maker tools that build for Windows (tools/CMakeLists.txt picks
+# them), for the Windows kit.
+list(APPEND NW_WINDOWS_DIRS tools)

@@ -22,6 +22,7 @@ packages=(
   binutils-mingw-w64-i686           # windres and objdump for PE files
   dpkg-dev                          # apt-get source unpacks and checks the Lua 5.1 sources
   imagemagick xdotool               # screenshot of and mouse/keys for nightwell.exe's window under Wine
+  unzip                             # the install tests unpack the Windows kit
 )
 
 missing=()

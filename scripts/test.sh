@@ -7,7 +7,9 @@
 #   5. the Windows DLLs and nightwell.exe: a 32-bit MinGW build whose export
 #      tables and program headers are checked from the PE headers, and a
 #      64-bit one whose tests run under Wine (the launcher's window on a
-#      virtual screen).
+#      virtual screen);
+#   6. the release archives, packed from the release and 32-bit Windows builds
+#      (scripts/package.sh) and checked unpacked (scripts/check-packages.sh).
 # Build folders live under build/ and are reused on the next run. Every test
 # carries its own timeout; --timeout only backs up one that was given none.
 set -euo pipefail
@@ -51,5 +53,11 @@ configure build/win64 -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 -
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake
 cmake --build build/win64 -j"$jobs"
 ctest --test-dir build/win64 --timeout 600 --output-on-failure -j"$jobs" -L windows --no-tests=error
+
+stage "release archives"
+# Packs the release and 32-bit Windows builds above (nothing is built again)
+# and runs the install tests; the Windows tools under Wine are build/win64's.
+scripts/package.sh
+scripts/check-packages.sh dist build/win64
 
 stage "all stages passed"

@@ -3,6 +3,7 @@
 #include "server/server_host.h"
 
 #include "server/legend_command.h"
+#include "server/script_help_command.h"
 #include "server/level_loader.h"
 #include "server/save_game.h"
 
@@ -116,6 +117,7 @@ void ServerHost::fill_table() {
 void ServerHost::register_commands() {
     register_save_commands(*this);
     register_legend_command(*this);
+    register_script_help_command(console_);
     console_.add_command("disconnect", [this](const auto &) {
         if (level_ != LevelState::running)
             return;

@@ -12,6 +12,8 @@
 // of the dump.
 #include "package_file.h"
 #include "package_source.h"
+#include "nw_version.h"
+#include "os/stdout_bytes.h"
 
 #include <cstdio>
 #include <fstream>
@@ -95,6 +97,9 @@ int usage() {
 } // namespace
 
 int main(int argc, char **argv) {
+    os::stdout_bytes(); // the same bytes on every system
+    if (nw_version_requested(argc, argv, "strpack"))
+        return 0;
     std::string command = argc > 1 ? argv[1] : "";
     if (command == "compile" && argc == 4)
         return compile(argv[2], argv[3]);
