@@ -20,10 +20,11 @@ namespace {
 // skipped: a thread_local there means MinGW's emulated TLS, its winpthreads
 // keys and a heap block per thread, none of which that entry point may rely
 // on. So each thread's text sits in a plain static table instead, in a slot
-// the thread claims by its id with one interlocked exchange. A thread that
-// finds no free slot shares the one its id hashes to; with more threads
-// failing at the same moment than there are slots, one may read another's
-// text, never a torn or unterminated one.
+// the thread claims by its id with one interlocked exchange on its first
+// failure. Slots are not given back (a thread's exit is not seen here): once
+// all are taken, a failing thread takes over the slot its id hashes to, and
+// the thread that had it reads "" from then on rather than another thread's
+// text. Texts always end inside their slot.
 constexpr std::size_t error_slots = 32;
 // Longest error text kept; longer ones are cut.
 constexpr std::size_t error_capacity = 1024;
@@ -50,7 +51,9 @@ ErrorSlot *error_slot(bool claim) {
         if (slot.owner == 0 && InterlockedCompareExchange(&slot.owner, self, 0) == 0)
             return &slot;
     }
-    return &error_table[home];
+    ErrorSlot &taken = error_table[home];
+    InterlockedExchange(&taken.owner, self);
+    return &taken;
 }
 
 // A thread that never failed owns no slot, so success costs no claim.
