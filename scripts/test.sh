@@ -5,7 +5,9 @@
 #   3. a ThreadSanitizer build of the concurrency tests (ctest label tsan);
 #   4. a clang build of the libFuzzer targets, each run for a bounded time;
 #   5. the Windows DLLs: a 32-bit MinGW build whose export tables are checked
-#      from the PE headers, and a 64-bit one whose tests run under Wine.
+#      from the PE headers, and a 64-bit one whose tests run under Wine;
+#   6. an i686 Linux build whose tests run under qemu-i386: the 32-bit
+#      layouts at run time, and the sample's frames against stage 1's.
 # Build folders live under build/ and are reused on the next run. Every test
 # carries its own timeout; --timeout only backs up one that was given none.
 set -euo pipefail
@@ -49,5 +51,36 @@ configure build/win64 -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 -
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake
 cmake --build build/win64 -j"$jobs"
 ctest --test-dir build/win64 --timeout 600 --output-on-failure -j"$jobs" -L windows --no-tests=error
+
+stage "i686 build under qemu-i386"
+# The kernel refuses 32-bit programs; ctest runs each under qemu-i386 (the
+# toolchain's emulator), several times slower than native. So this stage
+# runs the suites where 4-byte pointers change what is tested:
+#   mapscript_layout32_tests, hudkit_layout32_tests  a game server and a UI
+#       client that know only the published byte layout (164/368/40/532
+#       bytes, globals, entity and save element offsets) drive the plug-ins;
+#   mapscript_tests  the Lua state, the binder and every host record with
+#       32-bit slots;
+#   corekit_core_tests  the allocator's block headers and alignment, the
+#       profiler's double arithmetic;
+#   devhost.sample_runs  the main job on the sample: its frames must equal
+#       stage 1's byte for byte (software renderer, same libpng).
+# Left out for time: the toolkit's, the UI panels' and the tools' suites (the
+# sample run draws through all of them). Left out as they test the machine
+# more than the code under qemu: corekit_tests and os_tests (child processes
+# of 32-bit programs, an address-space cap that binds qemu, not the program,
+# a reader of 64-bit ELF files). No i386 Qt: the launcher and flags dialog.
+configure build/i686 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-linux-i686.cmake
+cmake --build build/i686 -j"$jobs" --target mapscript_layout32_tests hudkit_layout32_tests mapscript_tests \
+  corekit_core_tests devhost hudkit
+ctest --test-dir build/i686 --timeout 600 --output-on-failure -j"$jobs" --no-tests=error \
+  -R '^(mapscript_layout32_tests|hudkit_layout32_tests|mapscript_tests|corekit_core_tests|devhost[.]sample_runs)$'
+frames=0
+for reference in build/release/devhost/tests/hud_frames/*.png build/release/devhost/tests/sample_frame.png; do
+  frame=build/i686/${reference#build/release/}
+  cmp "$reference" "$frame" || { echo "i686 frame differs: $frame"; exit 1; }
+  frames=$((frames + 1))
+done
+echo "i686 frames identical to the x86-64 build's: $frames"
 
 stage "all stages passed"
