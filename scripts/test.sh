@@ -63,8 +63,7 @@ stage "i686 build under qemu-i386"
 #       32-bit slots;
 #   corekit_core_tests  the allocator's block headers and alignment, the
 #       profiler's double arithmetic;
-#   devhost.sample_runs  the main job on the sample: its frames must equal
-#       stage 1's byte for byte (software renderer, same libpng).
+#   and then the main job on the sample beside the x86-64 build's (below).
 # Left out for time: the toolkit's, the UI panels' and the tools' suites (the
 # sample run draws through all of them). Left out as they test the machine
 # more than the code under qemu: corekit_tests and os_tests (child processes
@@ -74,13 +73,25 @@ configure build/i686 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cm
 cmake --build build/i686 -j"$jobs" --target mapscript_layout32_tests hudkit_layout32_tests mapscript_tests \
   corekit_core_tests devhost hudkit
 ctest --test-dir build/i686 --timeout 600 --output-on-failure -j"$jobs" --no-tests=error \
-  -R '^(mapscript_layout32_tests|hudkit_layout32_tests|mapscript_tests|corekit_core_tests|devhost[.]sample_runs)$'
+  -R '^(mapscript_layout32_tests|hudkit_layout32_tests|mapscript_tests|corekit_core_tests)$'
+# The main job on the sample, by the x86-64 build and under qemu-i386 by the
+# i686 one, each from a folder of its own with the same relative paths (the
+# console, which the frames show, names the files it writes): the console
+# and every frame must be the same, byte for byte.
+for build in release i686; do
+  run=build/$build/main-job
+  rm -rf "$run" && mkdir -p "$run"
+  emulator=()
+  [ "$build" = release ] || emulator=(qemu-i386)
+  (cd "$run" && "${emulator[@]}" ../devhost/devhost --game ../../../sample --plugins ../plugins --frames 200 \
+    --shots frames --exec "exec hud_tour.cfg" --exec "exec menu_tour.cfg" --png frames/sample_frame.png >console.txt)
+done
+cmp build/release/main-job/console.txt build/i686/main-job/console.txt
 frames=0
-for reference in build/release/devhost/tests/hud_frames/*.png build/release/devhost/tests/sample_frame.png; do
-  frame=build/i686/${reference#build/release/}
-  cmp "$reference" "$frame" || { echo "i686 frame differs: $frame"; exit 1; }
+for reference in build/release/main-job/frames/*.png; do
+  cmp "$reference" "build/i686/main-job/frames/${reference##*/}"
   frames=$((frames + 1))
 done
-echo "i686 frames identical to the x86-64 build's: $frames"
+echo "i686 main job: console and $frames frames identical to the x86-64 build's"
 
 stage "all stages passed"
