@@ -63,17 +63,20 @@ stage "i686 build under qemu-i386"
 #       32-bit slots;
 #   corekit_core_tests  the allocator's block headers and alignment, the
 #       profiler's double arithmetic;
+#   hostlua_tests, vgui_tests, hudkit_tests, hudkit_text_tests  the host Lua
+#       library, the toolkit and the UI over 32-bit panels and tables;
 #   and then the main job on the sample beside the x86-64 build's (below).
-# Left out for time: the toolkit's, the UI panels' and the tools' suites (the
-# sample run draws through all of them). Left out as they test the machine
-# more than the code under qemu: corekit_tests and os_tests (child processes
-# of 32-bit programs, an address-space cap that binds qemu, not the program,
-# a reader of 64-bit ELF files). No i386 Qt: the launcher and flags dialog.
+# Left out for time: the tools' suites. Left out as they test the machine
+# more than the code under qemu: corekit_tests, os_tests and devhost_tests
+# (child processes of 32-bit programs, an address-space cap that binds qemu,
+# not the program, a reader of 64-bit ELF files, and cases that need a process
+# each, while here a program is one ctest entry). No i386 Qt: the launcher
+# and the flags dialog.
 configure build/i686 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-linux-i686.cmake
 cmake --build build/i686 -j"$jobs" --target mapscript_layout32_tests hudkit_layout32_tests mapscript_tests \
-  corekit_core_tests devhost hudkit
+  corekit_core_tests hostlua_tests vgui_tests hudkit_tests hudkit_text_tests devhost hudkit
 ctest --test-dir build/i686 --timeout 600 --output-on-failure -j"$jobs" --no-tests=error \
-  -R '^(mapscript_layout32_tests|hudkit_layout32_tests|mapscript_tests|corekit_core_tests)$'
+  -R '^(mapscript_layout32|hudkit_layout32|mapscript|corekit_core|hostlua|vgui|hudkit|hudkit_text)_tests$'
 # The main job on the sample, by the x86-64 build and under qemu-i386 by the
 # i686 one, each from a folder of its own with the same relative paths (the
 # console, which the frames show, names the files it writes): the console
