@@ -1,14 +1,15 @@
 # Windows cross builds (cmake/toolchain-mingw-*.cmake): the three libraries
-# that need no engine toolkit, corekit, nightdrv and mapscript, as DLLs.
+# that need no engine toolkit, corekit, nightdrv and mapscript, as DLLs, and
+# the launcher nightwell.exe as a Win32 program.
 #
 # The i686 build makes the deliverables; its export tables are checked from
 # the PE headers with objdump. The x86-64 build makes the same libraries and
 # their tests, which ctest runs under the 64-bit Wine in a Wine prefix of the
 # build folder's own (no display is needed or touched).
 
-# The folders the Windows builds take part in; the launcher, hudkit and the
-# dev host stay on the Linux stand-ins.
-set(NW_WINDOWS_DIRS platform corekit gldriver mapscript)
+# The folders the Windows builds take part in; hudkit and the dev host stay
+# on the Linux stand-ins.
+set(NW_WINDOWS_DIRS platform corekit gldriver mapscript launcher)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(NW_WINDOWS_32 ON)
@@ -81,3 +82,7 @@ endfunction()
 if(EXISTS ${PROJECT_SOURCE_DIR}/hudkit/include/hudkit.h)
   nw_abi_check(hudkit ${PROJECT_SOURCE_DIR}/hudkit/include/hudkit.h)
 endif()
+
+# The mod-maker tools that build for Windows (tools/CMakeLists.txt picks
+# them), for the Windows kit.
+list(APPEND NW_WINDOWS_DIRS tools)

@@ -81,6 +81,12 @@ Console::~Console() = default;
 
 void Console::print(std::string_view text) {
     log_.append(text);
+    if (log_.size() > max_log) {
+        // Cut at a line start, so the log never begins inside a line.
+        size_t cut = log_.size() - max_log / 2;
+        size_t line = log_.find('\n', cut - 1);
+        log_.erase(0, line == std::string::npos || line + 1 >= log_.size() ? cut : line + 1);
+    }
     if (echo_) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);

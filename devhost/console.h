@@ -41,6 +41,11 @@ public:
     // never runs on from a cut one. print() takes any length.
     static constexpr size_t max_formatted = 8192;
 
+    // The log keeps the newest output only: past max_log bytes the oldest
+    // whole lines go, down to about half of it, so a long --watch run does
+    // not grow without end and printing stays cheap on average.
+    static constexpr size_t max_log = 1 << 20;
+
     void print(std::string_view text);
     void printf(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
     void vprintf(const char *fmt, va_list args) __attribute__((format(printf, 2, 0)));

@@ -30,11 +30,14 @@
 #include "server/script_reload.h"
 #include "server/server_host.h"
 #include "server/server_world.h"
+#include "nw_version.h"
+#include "os/self_path.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -45,7 +48,7 @@ namespace {
 struct Options {
     std::string game = "sample";
     std::string map = "courtyard";
-    std::string plugins = NW_PLUGIN_DIR;
+    std::string plugins; // empty: the plug-in folder beside the program's own folder
     int32_t frames = 100;
     float tick = 0.1f;
     std::vector<std::string> exec;
@@ -56,6 +59,14 @@ struct Options {
     std::string png;
     std::string shots = ".";
 };
+
+// The plug-ins sit in "plugins" beside the folder of the program, in the
+// build tree (devhost/devhost, plugins/) as in an unpacked kit (bin/devhost,
+// plugins/), so neither needs a path built in.
+std::string default_plugin_folder() {
+    std::filesystem::path program = os::own_executable_path();
+    return (program.parent_path().parent_path() / "plugins").string();
+}
 
 // Largest screen side the client accepts.
 constexpr int max_screen_side = 8192;
@@ -127,11 +138,15 @@ bool parse_options(int argc, char **argv, Options &options) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (nw_version_requested(argc, argv, "devhost"))
+        return 0;
     Options options;
     if (!parse_options(argc, argv, options)) {
         usage();
         return 2;
     }
+    if (options.plugins.empty())
+        options.plugins = default_plugin_folder();
     devhost::Console console;
     console.set_echo(!options.quiet);
     devhost::GameFolder game(options.game);

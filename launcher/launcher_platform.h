@@ -13,9 +13,12 @@
 #include <string>
 #include <string_view>
 
-class QWidget;
-
 namespace launcher {
+
+// The window that owns the launcher's message boxes, as its front end knows
+// it: the Qt program passes its QWidget, the Windows program its HWND. The
+// logic only hands it back to the platform of the same front end.
+using OwnerHandle = void *;
 
 enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
@@ -26,7 +29,7 @@ public:
 
     // The window that owns the message boxes. Set by the window as soon as it
     // exists, before anything can show a box; null means no owner.
-    virtual void set_owner(QWidget *owner) = 0;
+    virtual void set_owner(OwnerHandle owner) = 0;
 
     // Full path of the launcher's own executable file.
     virtual std::string launcher_path() = 0;

@@ -72,7 +72,7 @@ TForm1::TForm1(LauncherPlatform &platform) : QWidget(nullptr), platform_(platfor
     build_controls();
     watch_events();
     place_centred();
-    platform_.set_owner(this);
+    platform_.set_owner(static_cast<QWidget *>(this));
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(fade_interval_ms);

@@ -3,6 +3,7 @@
 #include "launcher_window.h"
 #include "system_platform.h"
 #include "window_layout.h"
+#include "nw_version.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -13,6 +14,8 @@ const char *const application_icon = ":/nightwell/icon.jpg";
 } // namespace
 
 int main(int argc, char *argv[]) {
+    if (nw_version_requested(argc, argv, "nightwell"))
+        return 0;
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName(QString::fromUtf8(launcher::ApplicationTitle.data(),
                                                               static_cast<qsizetype>(launcher::ApplicationTitle.size())));

@@ -9,11 +9,14 @@
 
 #include "launcher_platform.h"
 
+class QWidget;
+
 namespace launcher {
 
 class SystemPlatform final : public LauncherPlatform {
 public:
-    void set_owner(QWidget *owner) override { owner_ = owner; }
+    // `owner` is the window's QWidget.
+    void set_owner(OwnerHandle owner) override { owner_ = static_cast<QWidget *>(owner); }
 
     std::string launcher_path() override;
     std::string command_line() override;

@@ -13,6 +13,7 @@ packages=(
   libfreetype-dev fonts-liberation fonts-dejavu-core
   libfontconfig-dev                 # the toolkit finds "Arial" (Liberation Sans) through fontconfig
   libpng-dev libjpeg-dev
+  libpixman-1-dev                   # the toolkit's software renderer: fills, blends and glyph masks
   libgtest-dev libgmock-dev libbenchmark-dev
   googletest                        # GoogleTest sources, built for Windows by the cross builds
   g++-mingw-w64-i686-posix          # the Windows DLLs (32-bit, what the game loads)
@@ -20,6 +21,8 @@ packages=(
   xvfb xauth                        # a screen for the Windows flags dialog under Wine
   binutils-mingw-w64-i686           # windres and objdump for PE files
   dpkg-dev                          # apt-get source unpacks and checks the Lua 5.1 sources
+  imagemagick xdotool               # screenshot of and mouse/keys for nightwell.exe's window under Wine
+  unzip                             # the install tests unpack the Windows kit
   qemu-user                         # runs the i686 Linux build's tests (the kernel refuses 32-bit programs)
   # The i686 Linux build's libraries, beside the 64-bit ones (multiarch i386)
   liblua5.1-0-dev:i386 libfreetype-dev:i386 libpng-dev:i386 libfontconfig-dev:i386 libpixman-1-dev:i386

@@ -4,10 +4,14 @@
 #   2. an AddressSanitizer + UndefinedBehaviorSanitizer build, all tests;
 #   3. a ThreadSanitizer build of the concurrency tests (ctest label tsan);
 #   4. a clang build of the libFuzzer targets, each run for a bounded time;
-#   5. the Windows DLLs: a 32-bit MinGW build whose export tables are checked
-#      from the PE headers, and a 64-bit one whose tests run under Wine;
-#   6. an i686 Linux build whose tests run under qemu-i386: the 32-bit
-#      layouts at run time, and the sample's frames against stage 1's.
+#   5. the Windows DLLs and nightwell.exe: a 32-bit MinGW build whose export
+#      tables and program headers are checked from the PE headers, and a
+#      64-bit one whose tests run under Wine (the launcher's window on a
+#      virtual screen);
+#   6. the release archives, packed from the release and 32-bit Windows builds
+#      (scripts/package.sh) and checked unpacked (scripts/check-packages.sh);
+#   7. an i686 Linux build whose tests run under qemu-i386: the 32-bit
+#      layouts at run time, and the main job against the x86-64 build.
 # Build folders live under build/ and are reused on the next run. Every test
 # carries its own timeout; --timeout only backs up one that was given none.
 set -euo pipefail
@@ -51,6 +55,12 @@ configure build/win64 -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 -
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake
 cmake --build build/win64 -j"$jobs"
 ctest --test-dir build/win64 --timeout 600 --output-on-failure -j"$jobs" -L windows --no-tests=error
+
+stage "release archives"
+# Packs the release and 32-bit Windows builds above (nothing is built again)
+# and runs the install tests; the Windows tools under Wine are build/win64's.
+scripts/package.sh
+scripts/check-packages.sh dist build/win64
 
 stage "i686 build under qemu-i386"
 # The kernel refuses 32-bit programs; ctest runs each under qemu-i386 (the

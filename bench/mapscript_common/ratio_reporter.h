@@ -28,7 +28,11 @@ struct comparison {
 
 class reporter : public benchmark::ConsoleReporter {
 public:
-    explicit reporter(std::vector<comparison> lines) : ConsoleReporter(OO_Tabular), comparisons(std::move(lines)) {}
+    explicit reporter(std::vector<comparison> lines, const char *title = default_heading)
+        : ConsoleReporter(OO_Tabular), comparisons(std::move(lines)), heading(title) {}
+
+    static constexpr const char *default_heading =
+        "ratios (VM / alternative, CPU time; median of the runs [lowest, highest]):";
 
     void ReportRuns(const std::vector<Run> &runs) override {
         std::vector<Run> shown;
@@ -45,7 +49,7 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nratios (VM / alternative, CPU time; median of the runs [lowest, highest]):\n");
+        std::printf("\n%s\n", heading);
         for (const comparison &c : comparisons)
             print_ratio(c);
     }
@@ -65,15 +69,17 @@ private:
     }
 
     std::vector<comparison> comparisons;
+    const char *heading;
     std::map<std::string, std::vector<double>> ratios; // benchmark -> ratio of each run
 };
 
 // main() of a program whose side-by-side benchmarks print ratios.
-inline int run_and_compare(int argc, char **argv, std::vector<comparison> lines) {
+inline int run_and_compare(int argc, char **argv, std::vector<comparison> lines,
+                           const char *heading = reporter::default_heading) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    reporter out(std::move(lines));
+    reporter out(std::move(lines), heading);
     benchmark::RunSpecifiedBenchmarks(&out);
     benchmark::Shutdown();
     return 0;

@@ -3,7 +3,6 @@
 #include "client/client_host.h"
 #include "client/renderer_cvars.h"
 
-#include "client/stand_in_view.h"
 #include "numbers.h"
 
 #include "os/key_hook.h"
@@ -27,8 +26,13 @@ ClientHost *active = nullptr;
 constexpr int min_screen_side = 1;
 constexpr int max_screen_side = 8192;
 // The engine's notify area: the last few console lines over the picture.
+// They stand in a band the HUD leaves empty, on the UI's 640 x 480 design
+// grid below the message line (y 10 to 40) and above the secrets panel
+// (from y 200), so they never hide a HUD panel.
 constexpr int notify_lines = 4;
 constexpr int notify_margin = 4;
+constexpr int notify_design_top = 44;
+constexpr int design_height = 480;
 
 int screen_side(int value) { return std::clamp(value, min_screen_side, max_screen_side); }
 
@@ -131,6 +135,10 @@ void ClientHost::run_frame(float tick) {
     // The library's think may have shown or hidden panels under a still
     // cursor: hover state must follow without a mouse move.
     vgui::App::getInstance()->checkMouseOver();
+    // Every frame is painted, as the engine paints, whether or not anyone
+    // takes a picture of it: painting is when bitmaps get their textures and
+    // when what runs in painting advances.
+    render_frame();
 }
 
 void ClientHost::change_level(const std::string &level) {
@@ -174,7 +182,7 @@ void ClientHost::mouse_button(vgui::MouseCode code, bool down) {
 void ClientHost::paint_game_view(const int extents[4]) {
     ++game_view_paints_;
     if (painting_)
-        draw_stand_in_view(renderer_.frame(), {extents[0], extents[1], extents[2], extents[3]}, time_);
+        view_.draw(renderer_.frame(), {extents[0], extents[1], extents[2], extents[3]}, time_);
 }
 
 void ClientHost::reset_mouse() {
@@ -185,7 +193,7 @@ void ClientHost::reset_mouse() {
 void ClientHost::draw_notify_lines() {
     vgui::Font &font = *vgui::App::getInstance()->getScheme()->getFont();
     renderer_.beginPanel(nullptr, 0, 0, {0, 0, options_.width, options_.height});
-    int y = notify_margin;
+    int y = notify_design_top * options_.height / design_height;
     for (const std::string &line : last_lines(console_.log(), notify_lines)) {
         renderer_.drawText(font, notify_margin, y, line, vgui::Color(220, 220, 220, 0));
         y += font.getTall();

@@ -5,8 +5,9 @@
 //
 // Call order: construct (one ClientHost at a time: the table's slots are
 // plain C functions that reach it through current()), load_plugin(), then per
-// frame run_frame() and, when a picture is wanted, render_frame() or
-// write_png(). Keys go through key_event(), the mouse through mouse_move()
+// frame run_frame(), which paints the frame too; write_png() (and the console
+// command "screenshot") paints the frame as it is at that moment and writes
+// it. Keys go through key_event(), the mouse through mouse_move()
 // and mouse_button(). The console commands "bind", "press", "click" and
 // "toggleconsole" drive the same input from console lines; "set_state",
 // "pause" and "screenshot" drive the UI as the engine's client does.
@@ -19,6 +20,7 @@
 #include "console.h"
 #include "game_folder.h"
 #include "client/key_names.h"
+#include "client/stand_in_view.h"
 #include "hudkit.h"
 
 #include "vgui/mouse_code.h"
@@ -55,8 +57,8 @@ public:
     bool load_plugin(const std::filesystem::path &library);
 
     // Advances the client clock, lets the library run its frame (telling it
-    // whether the game is paused), then has the toolkit look again at the
-    // panel under the cursor.
+    // whether the game is paused), has the toolkit look again at the panel
+    // under the cursor, and paints the frame.
     void run_frame(float tick);
     bool paused() const { return paused_; }
     void set_paused(bool on) { paused_ = on; }
@@ -102,6 +104,7 @@ private:
     std::string game_dir_;
     vgui::Panel &root_;
     vgui::SoftwareRenderer renderer_;
+    StandInView view_;
     bool painting_ = false;
     os::Module *module_ = nullptr;
     hudkit_host_table table_{};

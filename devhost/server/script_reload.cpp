@@ -21,12 +21,19 @@ namespace fs = std::filesystem;
 const GameFolder *trial_game = nullptr;
 std::vector<fs::path> *trial_files = nullptr;
 
+// Notes every file the script asks for, also one that is missing: the watch
+// must see it come back.
+void note_file(const GameFolder &game, const std::string &relative, std::vector<fs::path> &files) {
+    fs::path path = game.resolve(relative);
+    if (!path.empty())
+        files.push_back(std::move(path));
+}
+
 void *trial_open(const char *name, int32_t *length) {
     std::string relative = "scripts/" + std::string(name ? name : "");
-    void *buffer = trial_game->load_file(relative, length);
-    if (buffer && trial_files)
-        trial_files->push_back(trial_game->resolve(relative));
-    return buffer;
+    if (trial_files)
+        note_file(*trial_game, relative, *trial_files);
+    return trial_game->load_file(relative, length);
 }
 
 void trial_close(void *buffer) { GameFolder::free_file(buffer); }
@@ -77,13 +84,13 @@ ScriptReload::ScriptReload(ServerHost &server) : server_(server) {
 bool ScriptReload::trial_compile(const std::string &map, std::vector<fs::path> &files, std::string &cause) {
     const GameFolder &game = server_.game();
     std::string relative = script_path(map);
+    note_file(game, relative, files);
     int32_t length = 0;
     char *text = static_cast<char *>(game.load_file(relative, &length));
     if (!text) {
         cause = "cannot read " + relative;
         return false;
     }
-    files.push_back(game.resolve(relative));
     ScratchState state;
     lua_State *L = state.get();
     char *preprocessed = nullptr;
@@ -117,7 +124,7 @@ bool ScriptReload::reload() {
     std::vector<fs::path> files;
     std::string cause;
     bool compiled = trial_compile(map, files, cause);
-    note_times(files);
+    note_times(files, compiled);
     if (!compiled) {
         console.printf("reload: %s: %s; the old script keeps running\n", map.c_str(), cause.c_str());
         return false;
@@ -133,18 +140,25 @@ void ScriptReload::watch() {
         watching_ = true;
         std::vector<fs::path> files;
         std::string cause;
-        trial_compile(server_.map_name(), files, cause);
-        note_times(files);
+        bool compiled = trial_compile(server_.map_name(), files, cause);
+        note_times(files, compiled);
         return;
     }
     if (times_changed())
         reload();
 }
 
-void ScriptReload::note_times(const std::vector<fs::path> &files) {
+void ScriptReload::note_times(const std::vector<fs::path> &files, bool compiled) {
+    if (compiled)
+        last_good_ = files;
     times_.clear();
-    for (const fs::path &file : files) {
-        std::error_code error;
+    // After a failure the files of the last good load stay watched too: one
+    // that was deleted and is restored brings the script back.
+    std::vector<fs::path> watched = files;
+    if (!compiled)
+        watched.insert(watched.end(), last_good_.begin(), last_good_.end());
+    for (const fs::path &file : watched) {
+        std::error_code error; // a missing file reads as the earliest time
         times_[file] = fs::last_write_time(file, error);
     }
 }

@@ -9,7 +9,9 @@
 // entities stay as they are. A level that has ended is started again.
 //
 // The watch notes the modification times of the script and of every file it
-// includes (as found by the last compile) and reloads when one changes.
+// includes (as found by the last compile, missing ones too) and reloads when
+// one changes. After a failed compile the files of the last good one stay
+// watched as well, so a deleted file that comes back is noticed.
 #pragma once
 
 #include <filesystem>
@@ -38,11 +40,13 @@ private:
     // Compiles the map's script; fills `files` with the script and its
     // includes, or `cause` with why it failed.
     bool trial_compile(const std::string &map, std::vector<std::filesystem::path> &files, std::string &cause);
-    void note_times(const std::vector<std::filesystem::path> &files);
+    // Watches `files` (from a compile that succeeded or not) from now on.
+    void note_times(const std::vector<std::filesystem::path> &files, bool compiled);
     bool times_changed() const;
 
     ServerHost &server_;
     std::map<std::filesystem::path, std::filesystem::file_time_type> times_;
+    std::vector<std::filesystem::path> last_good_; // files of the last compile that succeeded
     bool watching_ = false;
 };
 

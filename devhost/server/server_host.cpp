@@ -3,6 +3,7 @@
 #include "server/server_host.h"
 
 #include "server/legend_command.h"
+#include "server/script_help_command.h"
 #include "server/level_loader.h"
 #include "server/save_game.h"
 
@@ -87,6 +88,12 @@ ServerHost::ServerHost(Console &console, const GameFolder &game) : console_(cons
     register_commands();
     // A developer wants the chain of calls behind a script error.
     console_.cvar_set("ms_traceback", "1");
+    // The scripting library's budgets, at its own defaults, so that they can
+    // be typed or --exec'd before and between levels; the library reads the
+    // records in place, so a typed value counts from the next call into the
+    // script.
+    console_.cvar_set("ms_script_budget_ms", "5000");
+    console_.cvar_set("ms_script_memory_mb", "256");
 }
 
 ServerHost::~ServerHost() {
@@ -110,6 +117,7 @@ void ServerHost::fill_table() {
 void ServerHost::register_commands() {
     register_save_commands(*this);
     register_legend_command(*this);
+    register_script_help_command(console_);
     console_.add_command("disconnect", [this](const auto &) {
         if (level_ != LevelState::running)
             return;

@@ -6,9 +6,12 @@
 #include "os/key_hook.h"
 #include "os/tests/temp_folder.h"
 #include "vgui/app.h"
+#include "vgui/bitmap.h"
+#include "vgui/image_panel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +45,30 @@ protected:
     std::unique_ptr<devhost::ClientHost> client;
     hudkit_host_table table{};
 };
+
+// The console's last lines are drawn in the band the HUD leaves empty:
+// between its message line (design y 10 to 40) and its secrets panel (from
+// y 200); nothing above or below that band changes when lines are added.
+TEST_F(ClientHostTest, ConsoleLinesStayInTheBandTheHudLeavesEmpty) {
+    const vgui::RgbaImage before = client->render_frame();
+    for (int i = 0; i < 6; ++i)
+        console.print("a console line long enough to cross the whole of the screen from left to right\n");
+    const vgui::RgbaImage &after = client->render_frame();
+    ASSERT_EQ(before.pixels.size(), after.pixels.size());
+    int first = -1, last = -1;
+    for (int y = 0; y < after.height; ++y) {
+        const size_t row = static_cast<size_t>(y) * after.width * 4;
+        if (std::equal(before.pixels.begin() + row, before.pixels.begin() + row + after.width * 4,
+                       after.pixels.begin() + row))
+            continue;
+        if (first < 0)
+            first = y;
+        last = y;
+    }
+    ASSERT_GE(first, 0) << "the lines are drawn";
+    EXPECT_GE(first, 40 * after.height / 480);
+    EXPECT_LT(last, 200 * after.height / 480);
+}
 
 TEST_F(ClientHostTest, LoadsTheLibraryWhichPreparesTheRootPanel) {
     EXPECT_NE(console.log().find("*** Initializing HUDKIT..."), std::string::npos);
@@ -142,10 +169,10 @@ TEST_F(ClientHostTest, TheLibraryHooksIntoTheHostsOneKeyboardChain) {
     os::HHOOK below = os::SetWindowsHookExA(
         os::WH_KEYBOARD, [](int, os::WPARAM, os::LPARAM) -> os::LRESULT { return ++seen, 0; }, nullptr, 0);
     ASSERT_NE(client->ops().install_key_hook(nullptr), nullptr);
-    os::feed_keyboard_hooks('A', os::key_message_flags(true, false)); // a repeat stops in the library
-    EXPECT_EQ(seen, 0);
-    os::feed_keyboard_hooks('A', os::key_message_flags(false, false));
+    os::feed_keyboard_hooks('A', os::key_message_flags(true, false)); // a repeat goes on down the chain
     EXPECT_EQ(seen, 1);
+    os::feed_keyboard_hooks('A', os::key_message_flags(false, false));
+    EXPECT_EQ(seen, 2);
     os::UnhookWindowsHookEx(below);
 }
 
@@ -195,6 +222,22 @@ TEST_F(ClientHostTest, TheViewportHasTheHostPaintItsViewAndFramesGoToPng) {
     EXPECT_EQ(std::memcmp(head + 12, "IHDR", 4), 0);
     EXPECT_EQ((head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19]), 320);
     EXPECT_EQ((head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23]), 240);
+}
+
+// Every client frame is painted, screenshot or not: the view is drawn and a
+// bitmap shown for the first time gets its texture in that frame.
+TEST_F(ClientHostTest, EveryFrameIsPaintedWithoutAScreenshot) {
+    struct Picture : vgui::Bitmap {
+        Picture() { setPixels(vgui::RgbaImage(4, 4)); }
+    } picture;
+    vgui::ImagePanel holder(&picture);
+    holder.setParent(&client->root());
+    const int paints = client->game_view_paints();
+    for (int i = 0; i < 3; ++i)
+        client->run_frame(0.1f);
+    EXPECT_EQ(client->game_view_paints(), paints + 3);
+    EXPECT_NE(picture.getTextureId(), 0);
+    holder.setParent(nullptr);
 }
 
 TEST_F(ClientHostTest, ScreenshotWritesANamedFrameIntoTheShotFolder) {

@@ -10,13 +10,14 @@
 //
 // The console and the panel tree are checked at each step, and the frames
 // before, during and after are written to road_frames/ in the build folder
-// to be looked at. A second road: the load confirmation of game state 255,
+// to be looked at, and held against their stored copies (frame_check.h). A second road: the load confirmation of game state 255,
 // answered Yes, loads the newest saved game through "quickload2".
 //
 // The game folder is a copy of the sample, since saving writes into it.
 #include "client/client_host.h"
 #include "client/key_names.h"
 #include "console.h"
+#include "frame_check.h"
 #include "game_folder.h"
 #include "server/server_host.h"
 #include "server/server_world.h"
@@ -74,7 +75,12 @@ protected:
         }
     }
 
-    void shot(const char *name) { ASSERT_TRUE(client.write_png(frames / (std::string(name) + ".png"))); }
+    // Writes the frame and holds it against its stored copy.
+    void shot(const char *name) {
+        const std::string file = std::string(name) + ".png";
+        ASSERT_TRUE(client.write_png(frames / file));
+        EXPECT_TRUE(devhost_test::same_frame(frames / file, devhost_test::stored_frames("road") / file));
+    }
 
     bool logged(const std::string &text) const { return console.log().find(text) != std::string::npos; }
 

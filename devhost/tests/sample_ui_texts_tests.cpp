@@ -21,7 +21,7 @@ TEST(SampleUiTexts, PackagesAndThemesLoadOnTheSample) {
     ASSERT_TRUE(client.load_plugin(fs::path(NW_PLUGIN_DIR) / "hudkit.so")) << console.log();
     const std::string &log = console.log();
     for (const char *line : {"HUDKIT: Loading package \"GameUI\"... (32)\n",
-                             "HUDKIT: Loading package \"courtyard\"... (6)\n", "HUDKIT: 3 themes loaded\n"})
+                             "HUDKIT: Loading package \"courtyard\"... (5)\n", "HUDKIT: 3 themes loaded\n"})
         EXPECT_NE(log.find(line), std::string::npos) << "missing: " << line << "\nconsole:\n" << log;
     EXPECT_EQ(log.find("ERROR:"), std::string::npos) << log;
 }

@@ -86,4 +86,35 @@ TEST_F(ScriptReloadTest, WatchReloadsWhenAnIncludedFileChanges) {
     EXPECT_EQ(console.log(), "new\n");
 }
 
+// Deleting the level script or an include and restoring it: the watch keeps
+// looking at the missing file and reloads once it is back.
+TEST_F(ScriptReloadTest, WatchSeesADeletedFileComeBack) {
+    for (const char *deleted : {"level.lua", "part.lua"}) {
+        SCOPED_TRACE(deleted);
+        write_script("level.lua", "#include \"part.lua\"\n");
+        write_script("part.lua", "function Who() ConPrint('old') end\n");
+        devhost::GameFolder game(root);
+        devhost::ServerHost server(console, game);
+        devhost::ScriptReload reload(server);
+        ASSERT_TRUE(server.load_plugin(fs::path(NW_PLUGIN_DIR) / "mapscript.so")) << console.log();
+        ASSERT_TRUE(server.start_level("level"));
+        reload.watch(); // takes the times
+
+        std::string text = deleted == std::string("level.lua") ? "#include \"part.lua\"\n" : "function Who() ConPrint('new') end\n";
+        fs::remove(root / "scripts" / deleted);
+        console.clear_log();
+        reload.watch();
+        EXPECT_NE(console.log().find("the old script keeps running"), std::string::npos) << console.log();
+        reload.watch();
+        reload.watch();
+        if (deleted == std::string("level.lua"))
+            write_script("part.lua", "function Who() ConPrint('new') end\n");
+        write_script(deleted, text);
+        reload.watch();
+        console.clear_log();
+        console.execute("call Who");
+        EXPECT_EQ(console.log(), "new\n");
+    }
+}
+
 } // namespace

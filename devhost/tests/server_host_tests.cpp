@@ -11,6 +11,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +51,28 @@ TEST_F(ServerHostTest, RunsAScriptThroughThePlugin) {
     server.run_frame(0.1f);
     EXPECT_EQ(server.level_state(), devhost::LevelState::failed);
     EXPECT_NE(console.log().find("devhost: level ended by a VM error\n"), std::string::npos) << console.log();
+}
+
+// The budgets are console variables of the dev host from the start: typed,
+// they count from the next call into the script.
+TEST_F(ServerHostTest, ScriptBudgetsAreConsoleVariables) {
+    write_script("level.lua", "function spin() while true do end end\n"
+                              "function grow() local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1e5) .. i end end\n");
+    devhost::GameFolder game(root);
+    devhost::ServerHost server(console, game);
+    ASSERT_TRUE(server.load_plugin(fs::path(NW_PLUGIN_DIR) / "mapscript.so")) << console.log();
+    ASSERT_TRUE(server.start_level("level")) << console.log();
+    console.execute("ms_script_budget_ms 30");
+    console.execute("ms_script_memory_mb 8");
+    console.execute("ms_script_budget_ms");
+    EXPECT_EQ(console.log().find("Unknown command"), std::string::npos) << console.log();
+    EXPECT_NE(console.log().find("\"ms_script_budget_ms\" is \"30\""), std::string::npos) << console.log();
+    console.execute("call spin");
+    EXPECT_NE(console.log().find("level:1: function 'spin' ran longer than 30 ms and was stopped"), std::string::npos)
+        << console.log();
+    console.execute("ms_script_budget_ms 5000");
+    console.execute("call grow");
+    EXPECT_NE(console.log().find("*** VM ERROR: not enough memory"), std::string::npos) << console.log();
 }
 
 TEST_F(ServerHostTest, MissingPluginOrScriptIsReported) {
@@ -112,6 +135,9 @@ TEST_F(ServerHostTest, LongTextsAndManyRenamesLoseNothing) {
     devhost::ServerWorld world(server);
     ASSERT_TRUE(server.load_plugin(fs::path(NW_PLUGIN_DIR) / "mapscript.so")) << console.log();
     ASSERT_TRUE(server.start_level("level")) << console.log();
+    // Copying hundreds of MB may outlast the runaway guard on a loaded
+    // machine; this test is about the texts, not about time.
+    console.execute("ms_script_budget_ms 0");
     console.clear_log();
     console.execute("call Big");
     const std::string &log = console.log();
@@ -164,6 +190,29 @@ TEST(ConsoleOutput, ACutLineStillEndsAndSaysSo) {
     std::string expected = std::string(shown, 'x') + "... [cut: " + std::to_string(shown) + " of " +
                            std::to_string(devhost::Console::max_formatted * 2 + 2) + " characters shown]\nnext\n";
     EXPECT_EQ(console.log(), expected);
+}
+
+// A long run prints without end; the log keeps only its newest whole lines.
+TEST(ConsoleOutput, TheLogKeepsABoundedTailOfWholeLines) {
+    devhost::Console console;
+    console.set_echo(false);
+    size_t largest = 0;
+    const int lines = 3 * static_cast<int>(devhost::Console::max_log / 16);
+    for (int i = 0; i < lines; ++i) {
+        console.printf("line %09d\n", i); // 15 bytes
+        largest = std::max(largest, console.log().size());
+    }
+    EXPECT_LE(largest, devhost::Console::max_log);
+    const std::string &log = console.log();
+    ASSERT_GE(log.size(), devhost::Console::max_log / 2 - 15);
+    EXPECT_EQ(log.compare(0, 5, "line "), 0) << log.substr(0, 20); // starts at a line start
+    char last[32];
+    std::snprintf(last, sizeof last, "line %09d\n", lines - 1);
+    EXPECT_EQ(log.substr(log.size() - 15), last);
+    // One huge line still leaves the newest part of it.
+    console.print(std::string(3 * devhost::Console::max_log, 'y') + "\n");
+    EXPECT_LE(console.log().size(), devhost::Console::max_log);
+    EXPECT_EQ(console.log().back(), '\n');
 }
 
 TEST(GameFolder, RefusesPathsThatLeaveTheFolder) {

@@ -37,10 +37,15 @@ os::HHOOK install_key_hook(os::HINSTANCE module) {
 
 os::BOOL remove_key_hook() { return os::UnhookWindowsHookEx(hook_handle); }
 
+// Only HC_ACTION is a message being taken from the queue: a negative code
+// must go down the chain untouched, and HC_NOREMOVE is a look at a message
+// that will come again with HC_ACTION (acting on both would press a key
+// twice). Auto-repeats and releases are not acted on either. Whatever is not
+// swallowed goes on to the other hooks of the process.
 os::LRESULT key_hook_procedure(int code, os::WPARAM wparam, os::LPARAM lparam) {
-    if (os::key_flag_set(lparam, os::key_flag_bit_previous_down) || os::key_flag_set(lparam, os::key_flag_bit_released))
-        return 0;
-    if (handle_key(wparam))
+    const bool act = code == os::HC_ACTION && !os::key_flag_set(lparam, os::key_flag_bit_previous_down) &&
+                     !os::key_flag_set(lparam, os::key_flag_bit_released);
+    if (act && handle_key(wparam))
         return 1;
     return os::CallNextHookEx(hook_handle, code, wparam, lparam);
 }

@@ -13,8 +13,9 @@ os::HHOOK install_key_hook(os::HINSTANCE module);
 os::BOOL remove_key_hook();
 
 // The hook procedure (wparam: virtual-key code, lparam: key-message flags).
-// Auto-repeats and releases return 0 at once without going down the chain;
-// a handled key returns 1; everything else goes on with CallNextHookEx.
+// It acts only on first presses with the code HC_ACTION; a handled key
+// returns 1, everything else (other codes, auto-repeats, releases, keys it
+// does not handle) goes on with CallNextHookEx.
 os::LRESULT key_hook_procedure(int code, os::WPARAM wparam, os::LPARAM lparam);
 
 } // namespace hudkit

@@ -37,6 +37,12 @@ public:
     // and the one that receives its terminating zero (an empty cell); a
     // longer one is cut at cell 431, which receives the terminator. Null
     // reads as "". Then counts the targets.
+    //
+    // So the last cell (bottom right) is always empty, whatever the layout
+    // says there. That stays: level layouts were made against it, and
+    // whatever a full 432-character layout holds in its last character has
+    // been invisible and inert; read as a piece it could add an unreachable
+    // target or a second source to a puzzle that works today.
     void setLayout(const char *text);
 
     // Powers what the sources reach. A short circuit leaves every junction

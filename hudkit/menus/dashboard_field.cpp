@@ -56,11 +56,18 @@ CHudkit_DashBoardField::CHudkit_DashBoardField(int x, int y, int wide, int tall)
 void CHudkit_DashBoardField::setLayout(const char *text, int id) {
     board_.setLayout(text);
     puzzle_id_ = id;
+    answered_ = false;
     evaluate();
 }
 
 void CHudkit_DashBoardField::evaluate() {
-    switch (board_.evaluate()) {
+    const DashboardBoard::Outcome outcome = board_.evaluate();
+    // One answer per puzzle: a solved board can still be clicked (it was
+    // solved when it opened, or it is fading out), and the level's target
+    // must not fire a second time and toggle back what the first did.
+    if (answered_)
+        return;
+    switch (outcome) {
     case DashboardBoard::Outcome::solved: respond(response_solved); break;
     case DashboardBoard::Outcome::short_circuit: respond(response_short_circuit); break;
     default: break;
@@ -68,6 +75,7 @@ void CHudkit_DashBoardField::evaluate() {
 }
 
 void CHudkit_DashBoardField::respond(int code) {
+    answered_ = true;
     client_cmd(dashboard_response_line(puzzle_id_, code).c_str());
     vgui::Panel *parent = getParent();
     if (auto *panel = dynamic_cast<CHudkit_Panel *>(parent))

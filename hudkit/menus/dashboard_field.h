@@ -27,7 +27,8 @@ public:
 
     // New cells from `text` (see DashboardBoard::setLayout), the puzzle
     // number for the answer, then an evaluation: a layout that is already
-    // solved or short-circuited answers at once.
+    // solved or short-circuited answers at once. Each layout set is one
+    // puzzle and gets at most one answer.
     virtual void setLayout(const char *text, int id);
     // Draws one cell at (x, y) with the line colour (r, g, b, a).
     virtual void drawCell(char c, int x, int y, int r, int g, int b, int a);
@@ -35,7 +36,8 @@ public:
     // closes the parent (fade for a CHudkit_Panel, else hidden).
     virtual void respond(int code);
 
-    // Evaluates and answers when the board is solved or short-circuited.
+    // Evaluates, and answers when the board is solved or short-circuited
+    // and this puzzle has not been answered yet.
     void evaluate();
     // The cell under the toolkit's cursor, or -1 when it is off the board.
     int cellUnderCursor() const;
@@ -46,6 +48,7 @@ public:
 private:
     DashboardBoard board_;
     int puzzle_id_ = 0;
+    bool answered_ = false; // this puzzle has had its answer
     ImageHandle *cell_images_[image_count] = {};
 };
 

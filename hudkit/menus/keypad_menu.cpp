@@ -42,9 +42,11 @@ constexpr const char *fail_sound = "hudkit/kp_fail.wav";
 
 CHudkitMenu_Keypad *keypad_menu() { return instance; }
 
+// The tone number is formed in 64 bits: a console word may carry any int,
+// and INT_MIN - 46 does not fit in one.
 void keypad_tone_name(int k, char *out, int size) {
-    const int tone = k == '*' ? 0 : k == '0' ? 1 : k == '#' ? 2 : k - tone_offset;
-    std::snprintf(out, static_cast<size_t>(size), "hudkit/tone%d.wav", tone);
+    const long long tone = k == '*' ? 0 : k == '0' ? 1 : k == '#' ? 2 : static_cast<long long>(k) - tone_offset;
+    std::snprintf(out, static_cast<size_t>(size), "hudkit/tone%lld.wav", tone);
 }
 
 CHudkitMenu_Keypad::CHudkitMenu_Keypad()

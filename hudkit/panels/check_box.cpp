@@ -23,9 +23,10 @@ constexpr int caption_gap = 6; // design units between the box and the caption
 CHudkit_CheckBox::CHudkit_CheckBox(const char *text, const char *variable, int x, int y, int wide, int tall)
     : CHudkit_BitButton("checkbox", text, mode_client_command, x, y, wide, tall) {
     vgui_strcpy(variable_, variable_capacity, variable ? variable : "");
-    // The integer part, truncated toward zero, above 0: 1 and 2.7 check the
-    // box, 0.5 and negatives do not. trunc keeps NaN and huge values defined.
-    checked_ = std::trunc(get_cvar_float(variable_)) > 0.0f;
+    // The integer part, truncated toward zero: 1 and 2.7 read as 1 and 2,
+    // 0.5 as 0. trunc keeps NaN and huge values defined.
+    start_value_ = std::trunc(get_cvar_float(variable_));
+    checked_ = startsOn();
     buildCommand();
     setCornerSize(check_corner);
     setBorderEnabled(true);
@@ -37,7 +38,15 @@ void CHudkit_CheckBox::buildCommand() {
     setCommand(line);
 }
 
+// On is above 0 and not the off value: a box whose off value is 1 (the
+// anisotropy level) must not show its own off setting as checked, or its
+// first click would send the off value again.
+bool CHudkit_CheckBox::startsOn() const {
+    return start_value_ > 0.0f && start_value_ != static_cast<float>(off_value_);
+}
+
 void CHudkit_CheckBox::setChecked(bool state) {
+    follows_variable_ = false;
     if (state == checked_)
         return;
     checked_ = state;
@@ -51,6 +60,8 @@ void CHudkit_CheckBox::setOnValue(int value) {
 
 void CHudkit_CheckBox::setOffValue(int value) {
     off_value_ = value;
+    if (follows_variable_) // the off value is given after construction
+        checked_ = startsOn();
     buildCommand();
 }
 

@@ -106,10 +106,13 @@ void CHudkit_Panel::think() {
         }
         changeColor();
     }
-    if (tooltip_ && !tooltip_->isVisible() && hover_time_ > 0.0f &&
+    // One showing per rest: once the tooltip has hidden again after its
+    // stay, it waits for the cursor to move or enter anew (a new hover_time).
+    if (tooltip_ && !tooltip_->isVisible() && hover_time_ > 0.0f && hover_time_ != tooltip_rest_ &&
         hover_time_ < current_time - CHudkit_Tooltip::rest_seconds) {
         tooltip_->setPos(cursor_x_ + CHudkit_Tooltip::cursor_dx, cursor_y_ + CHudkit_Tooltip::cursor_dy);
         tooltip_->show();
+        tooltip_rest_ = hover_time_;
     }
     for (int i = 0; i < getChildCount(); ++i)
         if (auto *child = dynamic_cast<IHudkit_ThinkProxy *>(getChild(i)))

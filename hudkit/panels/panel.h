@@ -91,6 +91,7 @@ protected:
     int corner_ = 3;      // cut in use while painting
     int corner_size_ = 3; // cut set by setCornerSize
     float hover_time_ = 0.0f; // current_time of the last cursor entry or move; 0 once it left
+    float tooltip_rest_ = 0.0f; // the hover_time the tooltip was last shown for
     int cursor_x_ = 0, cursor_y_ = 0; // viewport coordinates
     int shape_ = shape_cut_corners;
     bool alt_colors_ = false;

@@ -2,8 +2,10 @@
 #include "panels/text_wrap.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace hudkit {
@@ -25,32 +27,40 @@ int clamp_int(Width v) { return static_cast<int>(std::clamp<Width>(v, INT_MIN, I
 // it read as 0, so the rules never look at bytes after the word.
 unsigned char letter(const unsigned char *word, int n, int k) { return (k >= 0 && k < n - 1) ? word[k] : 0; }
 
+// Byte classes, looked up once per byte of a text instead of tested.
+enum : unsigned char { vowel = 1, break_letter = 2, delimiter = 4 };
+
+constexpr unsigned char vowel_bytes[] = {'A', 'E', 'I', 'O', 'U', 'Y', 'a', 'e', 'i', 'o', 'u', 'y',
+                                         192, 197, 200, 206, 211, 219, 221, 222, 223,
+                                         224, 229, 232, 238, 243, 251, 253, 254, 255};
+constexpr unsigned char break_letter_bytes[] = {201, 218, 220, 233, 250, 252};
+// ASCII punctuation, as the C locale's ispunct classifies it, but for the
+// double quote, which belongs to words.
+constexpr char punctuation[] = "!#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
+
+constexpr std::array<unsigned char, 256> make_byte_classes() {
+    std::array<unsigned char, 256> classes{};
+    for (int c = 0; c <= 32; ++c)
+        classes[c] |= delimiter; // control characters and the blank
+    classes[127] |= delimiter;
+    for (const char *p = punctuation; *p; ++p)
+        classes[static_cast<unsigned char>(*p)] |= delimiter;
+    for (unsigned char c : vowel_bytes)
+        classes[c] |= vowel;
+    for (unsigned char c : break_letter_bytes)
+        classes[c] |= break_letter;
+    return classes;
+}
+
+constexpr std::array<unsigned char, 256> byte_classes = make_byte_classes();
+
 } // namespace
 
-bool isVowel(unsigned char c) {
-    switch (c) {
-    case 'A': case 'E': case 'I': case 'O': case 'U': case 'Y':
-    case 'a': case 'e': case 'i': case 'o': case 'u': case 'y':
-    case 192: case 197: case 200: case 206: case 211: case 219: case 221: case 222: case 223:
-    case 224: case 229: case 232: case 238: case 243: case 251: case 253: case 254: case 255:
-        return true;
-    default:
-        return false;
-    }
-}
+bool isVowel(unsigned char c) { return byte_classes[c] & vowel; }
 
-bool isBreakLetter(unsigned char c) {
-    return c == 201 || c == 218 || c == 220 || c == 233 || c == 250 || c == 252;
-}
+bool isBreakLetter(unsigned char c) { return byte_classes[c] & break_letter; }
 
-bool isDelimiter(unsigned char c) {
-    if (c <= 32 || c == 127)
-        return true;
-    if (c == '"' || c >= 128)
-        return false;
-    // ASCII punctuation, as the C locale's ispunct classifies it.
-    return std::strchr("!#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", c) != nullptr;
-}
+bool isDelimiter(unsigned char c) { return byte_classes[c] & delimiter; }
 
 bool isBreakAfter(const unsigned char *word, int n, int i) {
     const int L = n - 1;
@@ -106,42 +116,56 @@ size_t wrapped_capacity(size_t length) {
     return 2 * length + 2;
 }
 
+namespace {
+
+// Copies the word into `split`, with room for the split, and tries it there.
+bool hyphenate_copy(std::string &split, const char *word, int n, const CharWidths &widths, int available,
+                    int *rest) {
+    split.assign(word, static_cast<size_t>(n - 1));
+    split.append(1 + split_growth, '\0');
+    return tryHyphenate(reinterpret_cast<unsigned char *>(split.data()), n, widths, available, rest);
+}
+
+} // namespace
+
 void wrapText(char *text, int length, int width, const CharWidths &widths) {
     if (length < 0)
         length = 0;
-    std::string out;
-    out.reserve(wrapped_capacity(static_cast<size_t>(length)));
-    std::string word; // room for a split is added when one is tried
-    Width word_width = 0;
+    // The result is built beside the text and copied back at the end.
+    std::unique_ptr<char[]> out(new char[wrapped_capacity(static_cast<size_t>(length))]);
+    char *put = out.get();
+    std::string split; // a word being hyphenated, with room for the split
+    const char *p = text;
+    const char *const end = text + length;
     Width line_width = 0;
-    for (int pos = 0; pos <= length; ++pos) {
-        const unsigned char c = pos < length ? static_cast<unsigned char>(text[pos]) : 0;
-        if (!isDelimiter(c)) {
-            word += static_cast<char>(c);
-            word_width += widths[c];
-            continue;
-        }
-        const int n = static_cast<int>(word.size()) + 1;
-        word.append(1 + split_growth, '\0');
-        auto *letters = reinterpret_cast<unsigned char *>(word.data());
+    for (;;) {
+        // The word runs up to the next delimiter; it is copied only to be split.
+        const char *word = p;
+        Width word_width = 0;
+        while (p < end && !isDelimiter(static_cast<unsigned char>(*p)))
+            word_width += widths[static_cast<unsigned char>(*p++)];
+        const unsigned char c = p < end ? static_cast<unsigned char>(*p) : 0; // the terminator ends the last
+        const size_t letters = static_cast<size_t>(p - word);
+        const int n = static_cast<int>(letters) + 1;
         int rest = 0;
         if (word_width + line_width < width) {
-            out.append(word.data(), static_cast<size_t>(n - 1));
+            put = std::copy_n(word, letters, put);
             line_width += word_width;
-        } else if (tryHyphenate(letters, n, widths, clamp_int(Width{width} - line_width), &rest)) {
-            out.append(word.data(), static_cast<size_t>(n - 1 + split_growth));
+        } else if (hyphenate_copy(split, word, n, widths, clamp_int(Width{width} - line_width), &rest)) {
+            put = std::copy_n(split.data(), letters + split_growth, put);
             line_width = rest;
         } else {
-            out += static_cast<char>(line_feed);
-            out.append(word.data(), static_cast<size_t>(n - 1));
+            *put++ = static_cast<char>(line_feed);
+            put = std::copy_n(word, letters, put);
             line_width = word_width;
         }
-        out += static_cast<char>(c);
+        *put++ = static_cast<char>(c);
+        if (p == end)
+            break;
+        ++p;
         line_width = c == line_feed ? 0 : line_width + widths[c];
-        word.clear();
-        word_width = 0;
     }
-    std::memcpy(text, out.data(), out.size()); // ends with the terminator's 0
+    std::memcpy(text, out.get(), static_cast<size_t>(put - out.get())); // ends with the terminator's 0
 }
 
 } // namespace hudkit

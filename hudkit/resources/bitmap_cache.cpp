@@ -4,16 +4,13 @@
 #include "interface/host_calls.h"
 #include "resources/memory_input_stream.h"
 
-#include "vgui/string_copy.h"
-
-#include <cstring>
 #include <new>
 
 namespace hudkit {
 
 vgui::BitmapTGA *BitmapCache::find(const char *path, uint8_t key) const {
     for (const BitmapCacheEntry &entry : entries_)
-        if (entry.present == 1 && entry.key == key && std::strncmp(entry.path, path, bitmap_path_size) == 0)
+        if (entry.present == 1 && entry.key == key && entry.path == path)
             return entry.bitmap;
     return nullptr;
 }
@@ -54,7 +51,7 @@ vgui::BitmapTGA *BitmapCache::LoadTGA(const char *path, uint8_t key) {
     con_print("OK\n");
     BitmapCacheEntry entry;
     entry.bitmap = bitmap;
-    vgui_strcpy(entry.path, bitmap_path_size, path);
+    entry.path = path;
     entry.present = 1;
     entry.key = key;
     entries_.push_back(entry);

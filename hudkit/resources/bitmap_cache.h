@@ -16,17 +16,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace hudkit {
 
-// Longest cached path plus its terminator: paths are compared in their
-// first 128 characters and stored cut to 127.
-inline constexpr int bitmap_path_size = 128;
-
+// An entry keeps the whole path it was loaded by and is found only by that
+// path: a path cut for storage would never compare equal to the one asked
+// for again (each load adding an entry), or would match a different file
+// that shares its beginning.
 struct BitmapCacheEntry {
     vgui::BitmapTGA *bitmap = nullptr;
-    char path[bitmap_path_size] = {};
+    std::string path;
     uint8_t present = 0; // always 1 for a stored entry
     uint8_t key = 0;     // LoadTGA's second argument
 };

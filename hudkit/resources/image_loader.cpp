@@ -40,6 +40,16 @@ ImageHandle *ImageLoader::LoadImage(const char *name) {
         return nullptr;
     bitmap->setColor(vgui::Color(0, 0, 0, invisible));
     hold(bitmap);
+    return handleFor(bitmap);
+}
+
+// One handle per bitmap, shared by every panel that loads it: panels come
+// and go (a message box per message), handles never do, so a handle per
+// load would grow without end.
+ImageHandle *ImageLoader::handleFor(vgui::BitmapTGA *bitmap) {
+    for (const auto &handle : handles_)
+        if (handle->bitmap() == bitmap)
+            return handle.get();
     handles_.push_back(std::make_unique<ImageHandle>(bitmap));
     return handles_.back().get();
 }

@@ -1,8 +1,10 @@
 // image_loader.h - LoadImage: the entry point panels load pictures through.
 //
 // LoadImage("checkbox") reads "gfx/vgui/checkbox.tga" through the bitmap
-// cache (bitmap_cache.h) and returns a new handle for the bitmap, or null
-// when the file is missing or undecodable (callers then draw no image).
+// cache (bitmap_cache.h) and returns the bitmap's handle, or null when the
+// file is missing or undecodable (callers then draw no image). Every load
+// of the same image gives the same handle: panels share it and never
+// delete it.
 //
 // The toolkit assigns a bitmap its texture id only when it paints it, so
 // each cached bitmap gets one holder: an image panel on the host's root panel
@@ -37,9 +39,11 @@ public:
 
     ImageHandle *LoadImage(const char *name);
     int holderCount() const { return static_cast<int>(holders_.size()); }
+    int handleCount() const { return static_cast<int>(handles_.size()); }
 
 private:
     void hold(vgui::BitmapTGA *bitmap);
+    ImageHandle *handleFor(vgui::BitmapTGA *bitmap);
 
     BitmapCache &cache_;
     std::vector<std::unique_ptr<vgui::ImagePanel>> holders_;

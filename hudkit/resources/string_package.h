@@ -8,8 +8,8 @@
 // The texts are stored without terminator at absolute file offsets. An
 // entry whose key starts with a zero byte ends the directory early.
 //
-// The directory is read once when the package is opened; the file stays open
-// and every text is read from it when it is asked for. Nothing in the file is
+// The directory is read once when the package is opened, in large blocks;
+// the file stays open and every text is read from it when it is asked for. Nothing in the file is
 // trusted: a short file, a count larger than the entries present or a key
 // length outside 0..63 ends the directory where the data stops making sense,
 // and a text whose extents do not lie inside the file and inside the
@@ -60,7 +60,6 @@ private:
 
     void read_directory();
     bool read_bytes(void *out, size_t size);
-    bool read_entry(PackageEntry &entry);
 
     std::unique_ptr<std::FILE, FileCloser> file_;
     char name_[package_name_size];

@@ -7,7 +7,6 @@
 
 #include <cctype>
 #include <cstring>
-#include <optional>
 #include <strings.h>
 
 namespace hudkit {
@@ -15,7 +14,6 @@ namespace hudkit {
 namespace {
 
 const char *const brace_expected = "HUDKIT: error parsing \"gfx/vgui/themes.txt\": '{' expected\n";
-const char *const not_in_theme = "HUDKIT: error parsing \"gfx/vgui/themes.txt\": not in theme definition\n";
 
 // Token buffer: the size the host's parse_token writes into.
 using Token = char[HUDKIT_TOKEN_SIZE];
@@ -115,7 +113,9 @@ int parse_theme_file(char *text, std::vector<Theme> &themes) {
     Token token;
     int next_index = 1;
     bool expecting_name = true;
-    std::optional<Theme> pending;
+    // A body always follows a name, whose theme is made as a value and
+    // cannot fail to exist, so there is no body outside a theme to report.
+    Theme pending{};
     for (char *position = next_token(text, token); position; position = next_token(position, token)) {
         if (expecting_name) {
             expecting_name = false;
@@ -126,13 +126,8 @@ int parse_theme_file(char *text, std::vector<Theme> &themes) {
             con_print(brace_expected);
             break;
         }
-        if (!pending) { // no theme was begun for this body
-            con_print(not_in_theme);
-            break;
-        }
-        position = parse_body(position, *pending, token);
-        themes.push_back(*pending);
-        pending.reset();
+        position = parse_body(position, pending, token);
+        themes.push_back(pending);
         if (!position)
             break;
         expecting_name = true;

@@ -218,6 +218,35 @@ TEST_F(Dashboard, AShortCircuitAnswersOne) {
     EXPECT_EQ(host.client_commands, "vgui_dashboard_response \"-4\" \"1\"\n");
 }
 
+// One answer per puzzle: clicks on a board that is already solved (open
+// solved, or fading out after the solving click) send nothing more; the next
+// "menu_dashboard" is a new puzzle with its own answer.
+TEST_F(Dashboard, EachPuzzleAnswersOnce) {
+    const std::string solved = "vgui_dashboard_response \"7\" \"0\"\n";
+    ASSERT_TRUE(host.run({"menu_dashboard", "Title", layout({"C1F", "02"}), "7"}));
+    click(W + 1, vgui::MouseCode::left); // a spare pipe: turned twice, the board stays solved
+    click(W + 1, vgui::MouseCode::left);
+    EXPECT_EQ(host.client_commands, solved);
+
+    host.client_commands.clear();
+    ASSERT_TRUE(host.run({"menu_dashboard", "Title", layout({"C2F", "02"}), "7"}));
+    click(1, vgui::MouseCode::left); // solved
+    frame(0.1f);                     // fading out, still clickable
+    click(W + 1, vgui::MouseCode::left);
+    click(1, vgui::MouseCode::left);
+    click(1, vgui::MouseCode::left);
+    EXPECT_EQ(host.client_commands, solved);
+
+    // A short circuit is an answer too.
+    host.client_commands.clear();
+    ASSERT_TRUE(host.run({"menu_dashboard", "Title", layout({"C2C", "000F"}), "2"}));
+    click(1, vgui::MouseCode::left);
+    click(W + 3, vgui::MouseCode::left); // the target does not turn; nothing else changes
+    click(1, vgui::MouseCode::left);
+    click(1, vgui::MouseCode::left);
+    EXPECT_EQ(host.client_commands, "vgui_dashboard_response \"2\" \"1\"\n");
+}
+
 TEST_F(Dashboard, TheCommandNeedsFourWords) {
     ASSERT_TRUE(host.run({"menu_dashboard", "Title", layout({"C1F"})}));
     EXPECT_EQ(host.client_commands, "");

@@ -36,17 +36,16 @@ protected:
     hudkit::ImageLoader loader{cache};
 };
 
-TEST_F(ImageLoading, SecondLoadIsServedFromTheCacheWithOneHolder) {
+TEST_F(ImageLoading, SecondLoadIsServedFromTheCacheWithOneHolderAndHandle) {
     hudkit::ImageHandle *first = loader.LoadImage("checkbox");
     hudkit::ImageHandle *second = loader.LoadImage("checkbox");
     ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(first, second);
-    EXPECT_EQ(first->bitmap(), second->bitmap());
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(loader.handleCount(), 1);
     EXPECT_EQ(host.console, "HUDKIT: Loading \"gfx/vgui/checkbox.tga\"...OK\n");
     EXPECT_EQ(host.blocks_out, 0); // the file is released once decoded
     ASSERT_EQ(cache.entries().size(), 1u);
-    EXPECT_STREQ(cache.entries()[0].path, "gfx/vgui/checkbox.tga");
+    EXPECT_EQ(cache.entries()[0].path, "gfx/vgui/checkbox.tga");
     EXPECT_EQ(cache.entries()[0].key, 1);
     EXPECT_EQ(loader.holderCount(), 1);
     EXPECT_EQ(host.root.getChildCount(), 1);
@@ -80,13 +79,27 @@ TEST_F(ImageLoading, MissingAndUndecodableFilesFailEveryTime) {
     EXPECT_EQ(loader.LoadImage(nullptr), nullptr);
 }
 
-TEST_F(ImageLoading, CacheKeysOnKeyAndTheFirst127Characters) {
-    std::string long_path = "gfx/vgui/" + std::string(130, 'x') + ".tga";
-    host.files[long_path] = small_tga();
+// Paths of any length hit the cache on the second load, and two long paths
+// that share their first 127 characters are two files.
+TEST_F(ImageLoading, CacheKeysOnKeyAndTheWholePath) {
     EXPECT_NE(cache.LoadTGA("gfx/vgui/checkbox.tga", 2), nullptr);
     EXPECT_NE(cache.LoadTGA("gfx/vgui/checkbox.tga", 1), cache.LoadTGA("gfx/vgui/checkbox.tga", 2));
-    ASSERT_NE(cache.LoadTGA(long_path.c_str(), 1), nullptr);
-    EXPECT_EQ(std::strlen(cache.entries().back().path), 127u);
+    const std::string prefix = "gfx/vgui/" + std::string(118, 'x'); // 127 characters
+    const std::string paths[] = {prefix.substr(0, 123) + ".tga", prefix + ".tga", prefix + "y.tga",
+                                 "gfx/vgui/" + std::string(246, 'z') + ".tga"};
+    for (const std::string &path : paths)
+        host.files[path] = small_tga();
+    for (const std::string &path : paths) {
+        host.console.clear();
+        const size_t entries = cache.entries().size();
+        vgui::BitmapTGA *first = cache.LoadTGA(path.c_str(), 1);
+        ASSERT_NE(first, nullptr) << path.size();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(cache.LoadTGA(path.c_str(), 1), first) << path.size();
+        EXPECT_EQ(host.console, "HUDKIT: Loading \"" + path + "\"...OK\n") << path.size();
+        EXPECT_EQ(cache.entries().size(), entries + 1) << path.size();
+    }
+    EXPECT_NE(cache.LoadTGA(paths[1].c_str(), 1), cache.LoadTGA(paths[2].c_str(), 1));
 }
 
 TEST_F(ImageLoading, HolderFollowsANewRootPanel) {

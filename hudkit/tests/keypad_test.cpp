@@ -4,7 +4,10 @@
 // target names that try to break out of the fire line.
 #include "interface/key_hook.h"
 #include "interface/viewport_link.h"
+#include "menus/dashboard_menu.h"
+#include "menus/game_text_menu.h"
 #include "menus/keypad_menu.h"
+#include "menus/renderer_menu.h"
 
 #include "menu_fixture.h"
 
@@ -132,6 +135,64 @@ TEST_F(Keypad, KeysReachOnlyAVisibleKeypad) {
     ASSERT_TRUE(host.run({"menu_keypad", "1", "KeyText"}));
     EXPECT_TRUE(sounds.empty());
     EXPECT_STREQ(keypad->code(), "55");
+}
+
+// Codes beyond the twelve keys name their tone by k - 46 without
+// overflowing (the sanitizer build stops on a signed overflow).
+TEST_F(Keypad, AnyCharacterCodeNamesATone) {
+    struct Case {
+        const char *word, *tone;
+    } cases[] = {
+        {"-2147483648", "hudkit/tone-2147483694.wav"},
+        {"2147483647", "hudkit/tone2147483601.wav"},
+        {"-99999999999", "hudkit/tone-2147483694.wav"}, // saturated like every console number
+        {"46", "hudkit/tone0.wav"},
+    };
+    for (const Case &c : cases) {
+        sounds.clear();
+        ASSERT_TRUE(host.run({"menu_keypad", "12", "KeyText", "ok"}));
+        ASSERT_TRUE(host.run({"keypad_input", c.word}));
+        EXPECT_EQ(sounds, Sounds{c.tone}) << c.word;
+        EXPECT_EQ(keypad->enteredCount(), 1) << c.word;
+    }
+}
+
+// A menu command while its window fades out (a code just entered, the
+// window just closed) leaves it open and fading in: the keys that follow
+// reach it, and the next frames do not hide it.
+TEST_F(Keypad, AMenuCommandDuringTheFadeOutKeepsTheWindowOpen) {
+    ASSERT_TRUE(host.run({"menu_keypad", "1", "KeyText", "first"}));
+    frame(0.5f);
+    keys("1"); // right: fades out
+    ASSERT_EQ(keypad->getFade(), CHudkit_Panel::Fade::out);
+    frame(0.1f);
+    ASSERT_TRUE(host.run({"menu_keypad", "2", "KeyText", "second"}));
+    for (int i = 0; i < 10; ++i)
+        frame(0.1f);
+    ASSERT_TRUE(keypad->isVisible());
+    keys("2");
+    EXPECT_EQ(host.client_commands, "fire \"first\"\nfire \"second\"\n");
+
+    // The other three menus, each closed and at once commanded again.
+    struct Case {
+        CHudkit_Panel *menu;
+        std::vector<std::string> command;
+    } cases[] = {
+        {renderer_menu(), {"menu_renderer"}},
+        {game_text_menu(), {"menu_gametext", "Title", "Text"}},
+        {dashboard_menu(), {"menu_dashboard", "Title", "C2F", "1"}},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(host.run(c.command));
+        frame(0.5f);
+        c.menu->fadeOut();
+        frame(0.1f);
+        ASSERT_TRUE(host.run(c.command));
+        for (int i = 0; i < 10; ++i)
+            frame(0.1f);
+        EXPECT_TRUE(c.menu->isVisible()) << c.command[0];
+        EXPECT_EQ(c.menu->getOpacity(), 1.0f) << c.command[0];
+    }
 }
 
 TEST_F(Keypad, ThemeSwitchRecoloursTheIndicatorsAtOnce) {

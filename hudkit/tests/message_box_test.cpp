@@ -263,4 +263,24 @@ TEST_F(MessageBoxTest, AThousandBoxesLeaveThePanelTreeAsItWas) {
     EXPECT_EQ(view->message_box_count(), 0);
 }
 
+// A box per message, without end: the pictures the boxes draw (the close
+// button, the three icons) keep one image handle each, however many boxes
+// come and go.
+TEST_F(MessageBoxTest, TenThousandBoxesKeepTheImageHandleCountFlat) {
+    const char *flags[] = {"8", "18", "32", "4", "0"};
+    auto open_and_close = [&](int i) {
+        host.run({"msgbox", "COURTYARD_DONE", "COURTYARD_TITLE", flags[i % 5]});
+        boxes().back()->dismissButton().doClick();
+        frame(0.3f); // faded out
+        frame(0.01f); // detached and destroyed
+    };
+    for (int i = 0; i < 5; ++i)
+        open_and_close(i);
+    const int handles = image_loader().handleCount();
+    for (int i = 0; i < 10000; ++i)
+        open_and_close(i);
+    EXPECT_EQ(image_loader().handleCount(), handles);
+    EXPECT_EQ(view->message_box_count(), 0);
+}
+
 } // namespace

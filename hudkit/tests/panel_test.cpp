@@ -250,6 +250,45 @@ TEST_F(Tooltip, StaysFourSecondsOnceFullyShown) {
     EXPECT_TRUE(tip.isHiding());
 }
 
+// A cursor that rests 20 s sees the tooltip once; moving it starts a new
+// rest with a showing of its own, and so does leaving and entering again.
+TEST_F(Tooltip, ShowsOncePerRest) {
+    CHudkit_Panel panel(100, 100, 200, 40);
+    panel.setParent(view);
+    panel.setTooltip("Hint");
+    hudkit::CHudkit_Tooltip &tip = *panel.getTooltip();
+    paint_tooltip(tip, 0.05f);
+    int showings = 0;
+    // Frames of 0.05 s from `from` to `to`: the owner thinks, the toolkit
+    // paints the tooltip while it is visible.
+    auto run = [&](float from, float to) {
+        for (float t = from; t < to; t += 0.05f) {
+            hudkit::current_time = t;
+            const bool was_visible = tip.isVisible();
+            panel.think();
+            if (!was_visible && tip.isVisible())
+                ++showings;
+            if (tip.isVisible())
+                paint_tooltip(tip, 0.05f);
+        }
+    };
+    rest_cursor(panel, 1.0f, 150, 120);
+    run(1.0f, 21.0f);
+    EXPECT_EQ(showings, 1);
+    EXPECT_FALSE(tip.isVisible());
+
+    hudkit::current_time = 21.0f;
+    panel.internalCursorMoved(160, 120);
+    run(21.0f, 41.0f);
+    EXPECT_EQ(showings, 2);
+
+    hudkit::current_time = 41.0f;
+    panel.internalCursorExited();
+    panel.internalCursorEntered();
+    run(41.0f, 51.0f);
+    EXPECT_EQ(showings, 3);
+}
+
 TEST_F(Tooltip, DestroyedWithItsPanel) {
     const int before = view->getChildCount();
     {

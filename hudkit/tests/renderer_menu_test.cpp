@@ -13,7 +13,8 @@ using namespace hudkit;
 class RendererMenu : public MenuTest {
 protected:
     void SetUp() override {
-        cvars = {{"r_texture_anisotropy", 8.0f}, {"r_mirrors", 0.5f}, {"r_shaders", 1.0f}};
+        if (cvars.empty())
+            cvars = {{"r_texture_anisotropy", 8.0f}, {"r_mirrors", 0.5f}, {"r_shaders", 1.0f}};
         MenuTest::SetUp();
         menu = renderer_menu();
         ASSERT_NE(menu, nullptr);
@@ -58,11 +59,53 @@ TEST_F(RendererMenu, TheCommandOpensItOnlyWhenHidden) {
     ASSERT_TRUE(host.run({"menu_renderer"}));
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->getFade(), CHudkit_Panel::Fade::in);
-    // While it is showing (here: fading out) the command does nothing.
+    // While it is open the command changes nothing; while it fades out it
+    // fades back in.
+    menu->showNow();
+    ASSERT_TRUE(host.run({"menu_renderer"}));
+    EXPECT_EQ(menu->getFade(), CHudkit_Panel::Fade::none);
     menu->fadeOut();
     ASSERT_TRUE(host.run({"menu_renderer"}));
-    EXPECT_EQ(menu->getFade(), CHudkit_Panel::Fade::out);
+    EXPECT_EQ(menu->getFade(), CHudkit_Panel::Fade::in);
     EXPECT_EQ(std::string(menu->titleBar().getText()), "Renderer Options");
 }
+
+// A box is checked when its variable is on: above 0 and not the box's off
+// value. The anisotropy box's off value is 1, so 1 (stored after an "off"
+// click) shows it unchecked and its first click turns it on.
+struct StartCase {
+    const char *variable;
+    float value;
+    bool checked;
+    const char *first_click;
+};
+const StartCase start_cases[] = {
+    {"r_texture_anisotropy", 1.0f, false, "r_texture_anisotropy 8\n"},
+    {"r_texture_anisotropy", 8.0f, true, "r_texture_anisotropy 1\n"},
+    {"r_texture_anisotropy", 16.0f, true, "r_texture_anisotropy 1\n"},
+    {"r_texture_anisotropy", 0.0f, false, "r_texture_anisotropy 8\n"},
+    {"r_texture_anisotropy", 1.9f, false, "r_texture_anisotropy 8\n"}, // integer part 1
+    {"r_refractions", 1.0f, true, "r_refractions 0\n"},
+    {"r_mirrors", 1.0f, true, "r_mirrors 0\n"},
+    {"r_mirrors", 0.0f, false, "r_mirrors 1\n"},
+};
+
+void PrintTo(const StartCase &c, std::ostream *out) { *out << c.variable << " " << c.value; }
+
+class RendererMenuStart : public RendererMenu, public ::testing::WithParamInterface<StartCase> {
+protected:
+    void SetUp() override {
+        cvars = {{GetParam().variable, GetParam().value}};
+        RendererMenu::SetUp();
+    }
+};
+
+TEST_P(RendererMenuStart, ABoxIsCheckedWhenItsVariableIsOn) {
+    const StartCase &c = GetParam();
+    EXPECT_EQ(menu->box(c.variable)->isChecked(), c.checked);
+    click(c.variable);
+    EXPECT_EQ(host.client_commands, c.first_click);
+}
+INSTANTIATE_TEST_SUITE_P(Values, RendererMenuStart, ::testing::ValuesIn(start_cases));
 
 } // namespace

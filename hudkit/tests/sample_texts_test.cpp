@@ -14,6 +14,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -90,7 +94,31 @@ TEST_F(SampleTexts, TheCourtyardPackageServesItsMenus) {
         EXPECT_STRNE(hudkit::lookup_level(key), key);
     EXPECT_EQ(std::strlen(hudkit::lookup_level("COURTYARD_PANEL_LAYOUT")), 432u) << "24 x 18 cells";
     EXPECT_EQ(host.console, "");
-    EXPECT_STRNE(hudkit::lookup_level("VGUI_Keypad"), hudkit::lookup("VGUI_Keypad")) << "the level's own title";
+}
+
+// The level package holds exactly the keys the level's menu commands look
+// up there (lookup_level); any other entry would never be read, since
+// window titles and the other texts come from GameUI alone.
+TEST_F(SampleTexts, TheCourtyardPackageHoldsOnlyKeysItsMenusName) {
+    // The words of each menu command that lookup_level reads.
+    const std::map<std::string, std::vector<int>> level_words = {
+        {"menu_gametext", {1, 2}}, {"menu_keypad", {2}}, {"menu_dashboard", {1, 2}}};
+    std::set<std::string> named;
+    std::ifstream ent(std::string(sample_dir()) + "/maps/courtyard.ent");
+    for (std::string line; std::getline(ent, line);) {
+        if (!line.starts_with("command \""))
+            continue;
+        std::istringstream words(line.substr(9, line.rfind('"') - 9));
+        std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+        if (auto it = level_words.find(w.at(0)); it != level_words.end())
+            for (int i : it->second)
+                named.insert(w.at(static_cast<size_t>(i)));
+    }
+    ASSERT_EQ(named.size(), 5u);
+    std::set<std::string> held;
+    for (const hudkit::PackageEntry &entry : hudkit::packages().find("courtyard")->entries())
+        held.insert(entry.name);
+    EXPECT_EQ(held, named);
 }
 
 TEST_F(SampleTexts, TheThemeFileLoadsWhole) {

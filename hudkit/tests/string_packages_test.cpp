@@ -2,6 +2,7 @@
 // and packages whose fields lie.
 #include "interface/host_calls.h"
 #include "resources/package_set.h"
+#include "resources/string_package.h"
 #include "resources/text_lookup.h"
 
 #include "fake_host.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <filesystem>
 
 namespace {
@@ -151,6 +154,49 @@ TEST_F(Packages, TextsAreReadFromTheOpenFileAtEachLookup) {
     EXPECT_STREQ(hudkit::lookup("Key"), "before");
     files.write("system/GameUI.dat", package_bytes({{"Key", "after!"}})); // same file, same layout
     EXPECT_STREQ(hudkit::lookup("Key"), "after!");
+}
+
+// Read system calls this process has made so far (/proc/self/io), or -1
+// where the system does not say.
+long long read_calls() {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    long long value = 0;
+    while (io >> name >> value)
+        if (name == "syscr:")
+            return value;
+    return -1;
+}
+
+// The directory comes in a few large reads, not four per entry; each text
+// is still read from the file at its lookup, in one read.
+TEST(StringPackage, TheDirectoryIsReadInOneGoAndTextsAtEachLookup) {
+    if (read_calls() < 0)
+        GTEST_SKIP() << "no read count in /proc/self/io";
+    const long long asked = read_calls();
+    const long long overhead = read_calls() - asked; // the reads of asking itself
+    const std::filesystem::path path = std::filesystem::path(NW_BINARY_DIR) / "big_package.dat";
+    for (int entries : {1, 1000, 100000}) {
+        SCOPED_TRACE(entries);
+        std::vector<RawEntry> raw;
+        for (int i = 0; i < entries; ++i)
+            raw.push_back({"Key" + std::to_string(i), "text " + std::to_string(i)});
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << package_bytes(raw);
+
+        const long long before = read_calls();
+        hudkit::StringPackage package(std::fopen(path.c_str(), "rb"), "big");
+        EXPECT_LE(read_calls() - before - overhead, 5) << "reads while opening";
+        ASSERT_EQ(package.entries().size(), static_cast<size_t>(entries));
+
+        const hudkit::PackageEntry *last = package.find(("key" + std::to_string(entries - 1)).c_str());
+        ASSERT_NE(last, nullptr);
+        char out[hudkit::result_buffer_size];
+        const long long before_lookup = read_calls();
+        ASSERT_TRUE(package.read_text(*last, out));
+        EXPECT_EQ(read_calls() - before_lookup - overhead, 1);
+        EXPECT_EQ(std::string(out), "text " + std::to_string(entries - 1));
+    }
+    std::filesystem::remove(path);
 }
 
 TEST_F(Packages, RebuildingClosesThePreviousFiles) {

@@ -67,9 +67,11 @@ void cmd_hud_enable() {
     view->set_hud_enabled(word_int(cmd_argv(1)) != 0);
 }
 
-// A menu command that finds its menu fades it in unless it is showing.
+// A menu command leaves its menu open and fading in. A menu that is fading
+// out is still visible but about to hide: it fades back in from where it
+// is, or the command (and the keys that follow it) would be lost.
 void open_menu(CHudkit_Panel &menu) {
-    if (!menu.isVisible())
+    if (!menu.isVisible() || menu.getFade() == CHudkit_Panel::Fade::out)
         menu.fadeIn();
 }
 

@@ -1,9 +1,11 @@
 // make_launcher_art.cpp - paints the launcher's pictures at build time: the
 // 361 x 432 background (a night sky over dark hills, a moon, and a shaded
 // panel behind the option list so the white captions stay readable) and the
-// 64 x 64 application icon, both written as JPEG.
+// 64 x 64 application icon. The file name's ending picks the format: ".jpg"
+// for the Qt program's resources, ".bmp" (24-bit) and ".ico" (32-bit) for
+// the Windows program's, which the resource compiler takes as they are.
 //
-// Usage: make_launcher_art <background.jpg> <icon.jpg>
+// Usage: make_launcher_art <background.jpg|.bmp> <icon.jpg|.ico>
 // Deterministic: the same pictures on every build.
 #include <cstddef>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -46,8 +49,16 @@ public:
     }
 
     bool write_jpeg(const char *path) const;
+    bool write_bmp(const char *path) const;
+    bool write_ico(const char *path) const;
+    // By the ending of `path`.
+    bool write(const char *path) const;
 
 private:
+    // Bottom-up rows of blue, green, red (and alpha) bytes, each row padded
+    // to whole 32-bit words, as Windows bitmaps are stored.
+    std::vector<std::uint8_t> windows_rows(int bytes_per_pixel) const;
+
     int width_, height_;
     std::vector<Colour> pixels_;
 };
@@ -86,6 +97,105 @@ bool Raster::write_jpeg(const char *path) const {
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return std::fclose(file) == 0;
+}
+
+// Little-endian fields of the Windows picture headers.
+void put16(std::vector<std::uint8_t> &out, unsigned value) {
+    out.push_back(std::uint8_t(value));
+    out.push_back(std::uint8_t(value >> 8));
+}
+
+void put32(std::vector<std::uint8_t> &out, std::uint32_t value) {
+    put16(out, value & 0xffffu);
+    put16(out, value >> 16);
+}
+
+// BITMAPINFOHEADER: 40 bytes, uncompressed.
+constexpr unsigned info_header_size = 40;
+void put_info_header(std::vector<std::uint8_t> &out, int width, int height, int bits, std::size_t image_size) {
+    put32(out, info_header_size);
+    put32(out, std::uint32_t(width));
+    put32(out, std::uint32_t(height));
+    put16(out, 1);
+    put16(out, unsigned(bits));
+    put32(out, 0);
+    put32(out, std::uint32_t(image_size));
+    put32(out, 0);
+    put32(out, 0);
+    put32(out, 0);
+    put32(out, 0);
+}
+
+bool write_bytes(const char *path, const std::vector<std::uint8_t> &bytes) {
+    std::FILE *file = std::fopen(path, "wb");
+    if (!file)
+        return false;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+std::vector<std::uint8_t> Raster::windows_rows(int bytes_per_pixel) const {
+    std::vector<std::uint8_t> rows;
+    for (int y = height_ - 1; y >= 0; --y) {
+        std::size_t start = rows.size();
+        for (int x = 0; x < width_; ++x) {
+            const Colour &pixel = pixels_[std::size_t(y) * width_ + x];
+            rows.push_back(to_byte(pixel.b));
+            rows.push_back(to_byte(pixel.g));
+            rows.push_back(to_byte(pixel.r));
+            if (bytes_per_pixel == 4)
+                rows.push_back(255);
+        }
+        while ((rows.size() - start) % 4 != 0)
+            rows.push_back(0);
+    }
+    return rows;
+}
+
+bool Raster::write_bmp(const char *path) const {
+    constexpr unsigned file_header_size = 14;
+    std::vector<std::uint8_t> rows = windows_rows(3);
+    std::vector<std::uint8_t> out{'B', 'M'};
+    put32(out, std::uint32_t(file_header_size + info_header_size + rows.size()));
+    put32(out, 0);
+    put32(out, file_header_size + info_header_size);
+    put_info_header(out, width_, height_, 24, rows.size());
+    out.insert(out.end(), rows.begin(), rows.end());
+    return write_bytes(path, out);
+}
+
+// One 32-bit image; its header gives twice the height because the opaque
+// AND mask (one bit a pixel, rows padded to 32 bits) follows the colours.
+bool Raster::write_ico(const char *path) const {
+    constexpr unsigned directory_size = 6 + 16;
+    std::vector<std::uint8_t> rows = windows_rows(4);
+    const std::size_t mask_size = std::size_t((width_ + 31) / 32 * 4) * height_;
+    const std::size_t image_size = info_header_size + rows.size() + mask_size;
+    std::vector<std::uint8_t> out;
+    put16(out, 0);
+    put16(out, 1); // an icon
+    put16(out, 1); // one image
+    out.push_back(std::uint8_t(width_ % 256));
+    out.push_back(std::uint8_t(height_ % 256));
+    out.push_back(0);
+    out.push_back(0);
+    put16(out, 1);
+    put16(out, 32);
+    put32(out, std::uint32_t(image_size));
+    put32(out, directory_size);
+    put_info_header(out, width_, height_ * 2, 32, rows.size() + mask_size);
+    out.insert(out.end(), rows.begin(), rows.end());
+    out.insert(out.end(), mask_size, 0);
+    return write_bytes(path, out);
+}
+
+bool Raster::write(const char *path) const {
+    std::string_view name(path);
+    if (name.ends_with(".bmp"))
+        return write_bmp(path);
+    if (name.ends_with(".ico"))
+        return write_ico(path);
+    return write_jpeg(path);
 }
 
 void sky(Raster &image, Colour top, Colour bottom) {
@@ -205,10 +315,10 @@ Raster icon() {
 
 int main(int argc, char **argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <background.jpg> <icon.jpg>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <background.jpg|.bmp> <icon.jpg|.ico>\n", argv[0]);
         return 2;
     }
-    if (!background().write_jpeg(argv[1]) || !icon().write_jpeg(argv[2])) {
+    if (!background().write(argv[1]) || !icon().write(argv[2])) {
         std::fprintf(stderr, "make_launcher_art: cannot write the pictures\n");
         return 1;
     }

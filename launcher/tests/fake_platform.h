@@ -43,9 +43,9 @@ public:
     std::vector<Start> opened; // shell_open
     std::vector<std::string> opened_keys;
     int end_requests = 0;
-    QWidget *owner = nullptr;
+    OwnerHandle owner = nullptr;
 
-    void set_owner(QWidget *window) override { owner = window; }
+    void set_owner(OwnerHandle window) override { owner = window; }
     std::string launcher_path() override { return launcher_path_text; }
     std::string command_line() override { return command_line_text; }
 

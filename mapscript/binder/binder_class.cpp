@@ -22,23 +22,6 @@ const char *const props_field = "__props";
 const char *const methods_field = "__methods";
 const char *const class_field = "__class";
 
-const char *meta_name(meta op) {
-    switch (op) {
-    case meta::add:
-        return "__add";
-    case meta::sub:
-        return "__sub";
-    case meta::mul:
-        return "__mul";
-    case meta::div:
-        return "__div";
-    case meta::eq:
-        return "__eq";
-    case meta::tostring:
-        return "__tostring";
-    }
-    return "__unknown";
-}
 
 // Relative stack indexes move when a key is pushed; pseudo-indexes do not.
 int absolute(lua_State *L, int index) {
@@ -116,6 +99,24 @@ void new_hidden_metatable(lua_State *L, const char *name) {
 }
 
 } // namespace
+
+const char *meta_name(meta op) {
+    switch (op) {
+    case meta::add:
+        return "__add";
+    case meta::sub:
+        return "__sub";
+    case meta::mul:
+        return "__mul";
+    case meta::div:
+        return "__div";
+    case meta::eq:
+        return "__eq";
+    case meta::tostring:
+        return "__tostring";
+    }
+    return "__unknown";
+}
 
 void begin_class(lua_State *L, class_info *cls, const char *name) {
     std::strncpy(cls->name, name, sizeof cls->name - 1);

@@ -17,6 +17,7 @@
 #include "binder/binder_match.h"
 #include "binder/binder_object.h"
 #include "binder/binder_overloads.h"
+#include "binder/binder_registrations.h"
 
 #include <type_traits>
 
@@ -26,6 +27,9 @@ namespace binder {
 
 // The metamethods a class may define.
 enum class meta { add, sub, mul, div, eq, tostring };
+
+// The metamethod's Lua name ("__add" ...).
+const char *meta_name(meta op);
 
 struct property_def;
 using property_call = int (*)(lua_State *L, const property_def &p);
@@ -103,12 +107,15 @@ public:
     class_def(lua_State *L, const char *name) : L_(L) { begin_class(L, &class_of<T>, name); }
 
     template <class... A> class_def &constructor(T (*make)(A...)) {
-        return note(add_constructor(L_, &class_of<T>, make_form(make)));
+        const form f = make_form(make);
+        tell<T>(member::constructor, class_of<T>.name, f);
+        return note(add_constructor(L_, &class_of<T>, f));
     }
 
     template <class R> class_def &read_only(const char *name, R (*get)(const T &)) {
         property_def p{&property_getter<T, R>::get, nullptr, reinterpret_cast<erased_fn>(get), nullptr,
                        kind{kind_code::object, nullptr}};
+        tell<R>(member::property, name, form{});
         return note(add_property(L_, &class_of<T>, name, p));
     }
 
@@ -117,16 +124,21 @@ public:
         static_assert(std::is_same_v<S, T &> || std::is_same_v<S, const T &>, "setter self must be T& or const T&");
         property_def p{&property_getter<T, R>::get, &property_setter<T, S, A>::set,
                        reinterpret_cast<erased_fn>(get), reinterpret_cast<erased_fn>(set), arg<A>::k};
+        tell<R>(member::property, name, form{}, true);
         return note(add_property(L_, &class_of<T>, name, p));
     }
 
     // A method's first parameter is the object (T & or const T &).
     template <class R, class... A> class_def &method(const char *name, R (*fn)(A...)) {
-        return note(add_method(L_, &class_of<T>, name, make_form(fn)));
+        const form f = make_form(fn);
+        tell<R>(member::method, name, f);
+        return note(add_method(L_, &class_of<T>, name, f));
     }
 
     template <class R, class... A> class_def &metamethod(meta op, R (*fn)(A...)) {
-        return note(add_metamethod(L_, &class_of<T>, op, make_form(fn)));
+        const form f = make_form(fn);
+        tell<R>(member::operator_, meta_name(op), f);
+        return note(add_metamethod(L_, &class_of<T>, op, f));
     }
 
     bool ok() const { return ok_; }
@@ -135,6 +147,13 @@ private:
     class_def &note(bool added) {
         ok_ = ok_ && added;
         return *this;
+    }
+
+    // Reports the member to the state's registration listener, if any.
+    template <class R> void tell(member what, const char *name, const form &f, bool writable = false) {
+        registration r = make_registration<R>(what, class_of<T>.name, name, f.kinds, f.arity);
+        r.writable = writable;
+        note_registration(L_, r);
     }
 
     lua_State *L_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "binder/binder_overloads.h"
+#include "binder/binder_registrations.h"
 
 struct lua_State;
 
@@ -18,7 +19,9 @@ public:
     explicit module(lua_State *L, const char *table_name = nullptr) : L_(L), table_name_(table_name) {}
 
     template <class R, class... A> module &function(const char *name, R (*fn)(A...)) {
-        ok_ = add(name, make_form(fn)) && ok_;
+        const form f = make_form(fn);
+        note_registration(L_, make_registration<R>(member::function, table_name_, name, f.kinds, f.arity));
+        ok_ = add(name, f) && ok_;
         return *this;
     }
 

@@ -2,6 +2,7 @@
 // the runaway-script guard (ms_script_budget_ms).
 #include "fake_host.h"
 
+#include "vm/vm_memory.h"
 #include "vm/vm_state.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,158 @@ TEST_F(VmDiagnostics, RunawayMainBodyEndsTheLevel) {
     EXPECT_EQ(host.console, "*** VM ERROR: test:2: main chunk ran longer than 20 ms and was stopped\n");
     ASSERT_EQ(host.commands.size(), 1u);
     EXPECT_EQ(host.commands[0], "disconnect\n");
+}
+
+// Code Lua runs with hooks off, and library functions that run no VM
+// instructions: each would run for hours unstopped; the stop reaches them.
+TEST_F(VmDiagnostics, StopIsSureWhereHooksAreOffAndInsideLibraryFunctions) {
+    set_variable("ms_script_budget_ms", 20);
+    const char *script =
+        "function spin() while true do end end\n"
+        "function handler_spins()\n"
+        "  xpcall(spin, function(e) while true do end end)\n"
+        "end\n"
+        "function handler_retries()\n"
+        "  while true do xpcall(spin, function(e) return e end) end\n"
+        "end\n"
+        "function backtracks(f, ...)\n"
+        "  return f(string.rep('a', 40), string.rep('a*', 12) .. 'b', ...)\n"
+        "end\n"
+        "function iterates() for x in string.gmatch(string.rep('a', 40), string.rep('a*', 12) .. 'b') do end end\n"
+        "function repeats() while true do local s = string.rep('', 2000000000) .. string.rep('x', 1000000) end end\n"
+        "function balances() return string.find(string.rep('(', 100000), '%b()') end\n";
+    ASSERT_EQ(load(script), 1);
+    struct Case {
+        const char *what;
+        const char *code;
+        const char *where;
+    } cases[] = {
+        {"xpcall handler", "handler_spins()", "test:1: function <test:1>"},
+        {"xpcall handler in executed code", "xpcall(spin, function() while true do end end)",
+         "test:1: function <test:1>"},
+        {"xpcall retried", "handler_retries()", "test:1: function <test:1>"},
+        {"string.find", "backtracks(string.find)", "test:9: function 'backtracks'"},
+        {"string.match", "backtracks(string.match)", "test:9: function 'backtracks'"},
+        {"string.gsub", "backtracks(string.gsub, '')", "test:9: function 'backtracks'"},
+        {"string.gmatch", "iterates()", "test:11: function 'iterates'"},
+        {"string method", "local s = string.rep('a', 40); s:find(string.rep('a*', 12) .. 'b')",
+         "]:1: main chunk"},
+        {"string.rep", "repeats()", "test:12: function 'repeats'"},
+        {"unbalanced %b", "while true do balances() end", "function 'balances'"},
+    };
+    for (const Case &c : cases) {
+        clear();
+        EXPECT_EQ(VM_Execute(0, c.code), 1);
+        EXPECT_NE(host.console.find(std::string(c.where) + " ran longer than 20 ms and was stopped\n"),
+                  std::string::npos)
+            << c.what << ": " << host.console;
+        EXPECT_FALSE(host.commands.empty()) << c.what;
+    }
+}
+
+// In the main body too; and a __gc metamethod, which Lua runs with hooks
+// off, cannot be had: the base library's newproxy is not there.
+TEST_F(VmDiagnostics, StopIsSureInTheMainBodyAndNoFinalizerCanRun) {
+    set_variable("ms_script_budget_ms", 20);
+    EXPECT_EQ(load("xpcall(function() while true do end end, function(e) while true do end end)\n"), 1);
+    EXPECT_EQ(host.console, "*** VM ERROR: test:1: function <test:1> ran longer than 20 ms and was stopped\n");
+    clear();
+    EXPECT_EQ(load("local p = newproxy(true)\n"
+                   "getmetatable(p).__gc = function() while true do end end\n"
+                   "p = nil collectgarbage()\n"),
+              1);
+    EXPECT_NE(host.console.find("attempt to call global 'newproxy' (a nil value)"), std::string::npos)
+        << host.console;
+}
+
+// A coroutine made while the guard was off runs under it once it is on;
+// after a stop no coroutine runs again in that entry. Large copies, on any
+// thread, read the clock.
+TEST_F(VmDiagnostics, CoroutinesRunUnderTheGuardOfTheirResumer) {
+    set_variable("ms_script_budget_ms", 0);
+    ASSERT_EQ(load("co = coroutine.create(function() while true do end end)\n"
+                   "wrapped = coroutine.wrap(function() while true do end end)\n"
+                   "big = string.rep('x', 5e7)\n"
+                   "copier = coroutine.wrap(function() while true do local t = big .. 'y' end end)\n"
+                   "function copy() while true do local t = big .. 'y' end end\n"
+                   "numbers = {} for i = 1, 1e6 do numbers[i] = (i * 7919) % 1e6 end\n"
+                   "function sorts() while true do table.sort(numbers) end end\n"),
+              1);
+    set_variable("ms_script_budget_ms", 20);
+    ASSERT_EQ(load("x = 1\n"), 1);
+    EXPECT_EQ(VM_Execute(0, "coroutine.resume(co)"), 1);
+    EXPECT_NE(host.console.find(" ran longer than 20 ms and was stopped"), std::string::npos) << host.console;
+    clear();
+    EXPECT_EQ(VM_Execute(0, "wrapped()"), 1);
+    EXPECT_NE(host.console.find(" ran longer than 20 ms and was stopped"), std::string::npos) << host.console;
+    // Each step copies 50 MB: thousands would pass between two readings of
+    // the clock by instruction count alone. The allocator reads it for them,
+    // in a coroutine too.
+    clear();
+    EXPECT_EQ(VM_Execute(0, "copy()"), 1);
+    EXPECT_NE(host.console.find("test:5: function 'copy' ran longer than 20 ms and was stopped"), std::string::npos)
+        << host.console;
+    // Sorting a million numbers runs no VM instruction either.
+    clear();
+    EXPECT_EQ(VM_Execute(0, "sorts()"), 1);
+    EXPECT_NE(host.console.find("test:7: function 'sorts' ran longer than 20 ms and was stopped"), std::string::npos)
+        << host.console;
+    clear();
+    EXPECT_EQ(VM_Execute(0, "copier()"), 1);
+    EXPECT_NE(host.console.find("test:4: function <test:4> ran longer than 20 ms and was stopped"), std::string::npos)
+        << host.console;
+    // The coroutines behave as Lua's otherwise (and table.sort too), with
+    // the guard off so that a slow machine cannot stop the checks.
+    set_variable("ms_script_budget_ms", 0);
+    clear();
+    EXPECT_EQ(VM_Execute(0, "local f = coroutine.wrap(function(a) local b = coroutine.yield(a + 1) error('x' .. b) end)\n"
+                            "assert(f(1) == 2)\n"
+                            "local ok, e = pcall(f, 5)\n"
+                            "assert(not ok and e:find('x5'), e)\n"
+                            "assert(not pcall(coroutine.wrap, print))\n"
+                            "local t = {5, 3, 1, 4, 2} table.sort(t) assert(table.concat(t) == '12345')\n"
+                            "table.sort(t, function(a, b) return a > b end) assert(table.concat(t) == '54321')\n"
+                            "local w = {'b', 'a', 'c'} table.sort(w) assert(table.concat(w) == 'abc')\n"
+                            "local big = {} for i = 1, 100 do big[i] = i % 7 end\n"
+                            "local ok, e = pcall(table.sort, big, function() return true end)\n"
+                            "assert(not ok and e:find('invalid order function for sorting'), e)\n"
+                            "local ok2, e2 = pcall(table.sort, {}, 1)\n"
+                            "assert(e2 == \"bad argument #2 to '?' (function expected, got number)\", e2)\n"
+                            "local dead = coroutine.create(function() end) coroutine.resume(dead)\n"
+                            "assert(select(2, coroutine.resume(dead)) == 'cannot resume dead coroutine')\n"),
+              1);
+    EXPECT_EQ(host.console, "");
+}
+
+// A script that builds without end meets the memory budget: an ordinary
+// "not enough memory" error that ends the level, its garbage given back,
+// and the VM usable after it, also while the script's globals hold most of
+// the budget.
+TEST_F(VmDiagnostics, MemoryBudgetStopsAScriptThatGrowsWithoutEnd) {
+    set_variable("ms_script_budget_ms", 3000);
+    set_variable("ms_script_memory_mb", 16);
+    EXPECT_EQ(load("local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1e6) .. i end\n"), 1);
+    EXPECT_EQ(host.console, "*** VM ERROR: not enough memory\n");
+    ASSERT_EQ(host.commands.size(), 1u);
+    EXPECT_EQ(host.commands[0], "disconnect\n");
+    EXPECT_LT(vm_memory_in_use(), size_t{2} << 20) << "the table was collected";
+
+    clear();
+    EXPECT_EQ(VM_Execute(0, "kept = {} for i = 1, 1e9 do kept[i] = string.rep('y', 1e5) .. i end"), 1);
+    EXPECT_NE(host.console.find("not enough memory"), std::string::npos) << host.console;
+    EXPECT_GT(vm_memory_in_use(), size_t{8} << 20) << "the global still holds it";
+    clear();
+    EXPECT_EQ(VM_CallFunction("no_such_function_anywhere"), 1);
+    EXPECT_EQ(host.console, "*** VM ERROR: attempt to call an undefined function (no_such_function_anywhere)\n\n");
+    clear();
+    EXPECT_EQ(VM_Execute(0, "kept = nil collectgarbage()"), 1);
+    EXPECT_EQ(host.console, "");
+    EXPECT_LT(vm_memory_in_use(), size_t{2} << 20);
+
+    // 0: no budget.
+    set_variable("ms_script_memory_mb", 0);
+    EXPECT_EQ(VM_Execute(0, "local t = {} for i = 1, 24 do t[i] = string.rep('z', 1e6) .. i end"), 1);
+    EXPECT_EQ(host.console, "");
 }
 
 TEST_F(VmDiagnostics, BudgetZeroTakesTheGuardAway) {

@@ -48,6 +48,19 @@ TEST_F(VmLoad, PreprocessorAndCompilerFailuresAreReportedByName) {
     EXPECT_TRUE(host.commands.empty());
 }
 
+// Sixteen files each including the next four times would take hours to
+// expand; the load is refused at once, like any preprocessor failure.
+TEST_F(VmLoad, IncludeBombIsRefusedQuickly) {
+    for (int i = 1; i < 16; ++i) {
+        std::string next = "#include \"b" + std::to_string(i + 1) + ".lua\"\n";
+        host.files["scripts/b" + std::to_string(i) + ".lua"] = next + next + next + next;
+    }
+    host.files["scripts/b16.lua"] = "";
+    EXPECT_EQ(load("#include \"b1.lua\"\n", "bomb"), 0);
+    EXPECT_EQ(host.console, "*** VM ERROR: cannot preprocess script \"bomb\"\n\n");
+    EXPECT_EQ(host.open_buffers, 0);
+}
+
 // A compile failure: the first line as it always was, then the cause with
 // file and line; inside an included file, that file's own line.
 TEST_F(VmLoad, CompileFailureNamesCauseAndLine) {

@@ -36,26 +36,31 @@ struct guard_state {
 
 guard_state guard;
 
+// The thread running script code: a coroutine while resume runs it, else
+// the main one (null: vm.L).
+lua_State *running_thread = nullptr;
+
 // Room for a function's name in the message; longer names are cut.
 constexpr int where_size = 256;
 
-// True when the running function was called from C: by the host through
+// True when the function at `level` was called from C: by the host through
 // the entry, or by a library function. Lua knows no name for it then.
-bool called_from_c(lua_State *L) {
+bool called_from_c(lua_State *L, int level) {
     lua_Debug caller;
-    if (!lua_getstack(L, 1, &caller))
+    if (!lua_getstack(L, level + 1, &caller))
         return true;
     lua_getinfo(L, "S", &caller);
     return *caller.what == 'C';
 }
 
 // Where the script was when its time ran out: "intro:7: function 'spin'".
-void compose_expiry_message(lua_State *L, lua_Debug *ar) {
+// `ar` is the function at `level` of L's stack.
+void compose_expiry_message(lua_State *L, lua_Debug *ar, int level) {
     lua_getinfo(L, "nSl", ar);
     char where[where_size];
     if (*ar->namewhat != '\0')
         std::snprintf(where, sizeof where, "function '%s'", ar->name);
-    else if (*ar->what != 'm' && guard.entry_name && L == vm.L && called_from_c(L))
+    else if (*ar->what != 'm' && guard.entry_name && L == vm.L && called_from_c(L, level))
         std::snprintf(where, sizeof where, "function '%s'", guard.entry_name);
     else if (*ar->what == 'm')
         std::snprintf(where, sizeof where, "main chunk");
@@ -78,6 +83,26 @@ void raise_expiry(lua_State *L) {
     lua_error(L);
 }
 
+// Reads the clock; the first reading of an entry starts its budget.
+bool deadline_passed() {
+    int64_t now = os::perf_counter();
+    if (!guard.clock_started) {
+        guard.clock_started = true;
+        guard.deadline = now + os::perf_counter_frequency() * guard.budget_ms / milliseconds_per_second;
+        return false;
+    }
+    return now >= guard.deadline;
+}
+
+// The time is up: from here on every instruction of the entry raises.
+void expire(lua_State *L, lua_Debug *ar, int level) {
+    guard.expired = true;
+    compose_expiry_message(L, ar, level);
+    if (vm.L && vm.L != L)
+        set_hook(vm.L, 1);
+    raise_expiry(L);
+}
+
 void guard_hook(lua_State *L, lua_Debug *ar) {
     if (guard.depth == 0 || guard.budget_ms == 0) {
         if (lua_gethookcount(L) != instructions_per_check)
@@ -88,19 +113,8 @@ void guard_hook(lua_State *L, lua_Debug *ar) {
         raise_expiry(L);
     if (lua_gethookcount(L) != instructions_per_check)
         set_hook(L, instructions_per_check);
-    int64_t now = os::perf_counter();
-    if (!guard.clock_started) {
-        guard.clock_started = true;
-        guard.deadline = now + os::perf_counter_frequency() * guard.budget_ms / milliseconds_per_second;
-        return;
-    }
-    if (now < guard.deadline)
-        return;
-    guard.expired = true;
-    compose_expiry_message(L, ar);
-    if (vm.L && vm.L != L)
-        set_hook(vm.L, 1);
-    raise_expiry(L);
+    if (deadline_passed())
+        expire(L, ar, 0);
 }
 
 // The outermost entry takes the budget in force and starts a fresh count;
@@ -126,20 +140,70 @@ void enter(const char *entry_name) {
 
 void leave() { --guard.depth; }
 
+// The innermost function of L that is Lua code, for the message of a stop
+// inside a library function; the library function itself if there is none.
+int innermost_lua_level(lua_State *L, lua_Debug *ar) {
+    for (int level = 1; lua_getstack(L, level, ar); ++level) {
+        lua_getinfo(L, "S", ar);
+        if (*ar->what != 'C')
+            return level;
+    }
+    lua_getstack(L, 0, ar);
+    return 0;
+}
+
 } // namespace
+
+bool vm_guard_stopped() { return guard.depth > 0 && guard.expired; }
+
+void vm_guard_poll() {
+    if (guard.depth == 0 || guard.budget_ms == 0 || guard.expired || !deadline_passed())
+        return;
+    // The hook runs at the next instruction, finds the time up and stops
+    // the entry with the message of where it was.
+    lua_State *L = running_thread ? running_thread : vm.L;
+    if (L)
+        set_hook(L, 1);
+}
+
+lua_State *vm_guard_running_thread(lua_State *L) {
+    lua_State *before = running_thread;
+    running_thread = L;
+    return before;
+}
+
+void vm_guard_push_stop(lua_State *L) { lua_pushstring(L, guard.message); }
+
+void vm_guard_check(lua_State *L) {
+    if (guard.depth == 0 || guard.budget_ms == 0)
+        return;
+    if (guard.expired)
+        raise_expiry(L);
+    if (!deadline_passed())
+        return;
+    lua_Debug ar;
+    int level = innermost_lua_level(L, &ar);
+    expire(L, &ar, level);
+}
 
 vm_entry_scope::vm_entry_scope(const char *entry_name) { enter(entry_name); }
 
 vm_entry_scope::~vm_entry_scope() { leave(); }
 
 int vm_pcall(lua_State *L, int nargs, int nresults, const char *entry_name) {
-    vm_entry_scope scope(entry_name);
-    if (!vm_traceback_wanted())
+    if (!vm_traceback_wanted()) {
+        vm_entry_scope scope(entry_name);
         return lua_pcall(L, nargs, nresults, 0);
+    }
+    // Pushed outside the entry: only inside it may an allocation be refused.
     int handler = lua_gettop(L) - nargs;
     lua_pushcfunction(L, vm_traceback_handler);
     lua_insert(L, handler);
-    int status = lua_pcall(L, nargs, nresults, handler);
+    int status = 0;
+    {
+        vm_entry_scope scope(entry_name);
+        status = lua_pcall(L, nargs, nresults, handler);
+    }
     lua_remove(L, handler);
     return status;
 }

@@ -20,9 +20,19 @@
 // tight loop of small Lua calls, under 1 percent on a loop of script API
 // calls and on the host's calls of short functions (bench/mapscript_guard).
 //
-// Pitfall: the guard sees only Lua code. A host function that blocks is
-// outside its reach.
+// A stop is sure: once raised, every instruction of the entry raises it
+// again, so a script's pcall cannot swallow it; an xpcall message handler,
+// which Lua runs with hooks off, is not run after a stop (the base library's
+// xpcall is replaced, vm_guard_library.h); and library functions that work
+// long without VM instructions (pattern matching, string.rep) read the same
+// deadline through vm_guard_check; and large blocks allocated read it too
+// (vm_guard_poll).
+//
+// Pitfall: the guard sees only Lua code and the library functions named
+// above. A host function that blocks is outside its reach.
 #pragma once
+
+#include "vm/vm_memory.h"
 
 struct lua_State;
 
@@ -34,11 +44,42 @@ struct lua_State;
 int vm_pcall(lua_State *L, int nargs, int nresults, const char *entry_name = nullptr);
 
 // Marks an entry into script code that does not go through vm_pcall (a
-// lua_cpcall) for as long as it lives.
+// lua_cpcall) for as long as it lives: the time budget runs, and the memory
+// budget applies (vm_memory.h). Only a protected call may run inside it: an
+// allocation refused outside one would end the process.
 class vm_entry_scope {
 public:
     explicit vm_entry_scope(const char *entry_name = nullptr);
     ~vm_entry_scope();
     vm_entry_scope(const vm_entry_scope &) = delete;
     vm_entry_scope &operator=(const vm_entry_scope &) = delete;
+
+private:
+    vm_memory_scope memory_;
 };
+
+// True when the running entry's time ran out: nothing of the script may run
+// again in it.
+bool vm_guard_stopped();
+
+// Pushes the message of the stop.
+void vm_guard_push_stop(lua_State *L);
+
+// For library functions that run long without VM instructions: raises the
+// stop when the running entry's time is up (reading the clock), and returns
+// at once outside an entry or without a budget. The message names the
+// innermost Lua function, where the library function was called.
+void vm_guard_check(lua_State *L);
+
+// For work the count hook cannot see coming: one instruction or library call
+// that copies a large block (a concatenation, string.sub of a long string,
+// table.concat) may take milliseconds, so thousands of them could pass
+// between two readings of the clock. The allocator calls this for every
+// large block: it reads the clock and, when the entry's time is up, makes
+// the next instruction of the running thread raise the stop. Raises nothing
+// itself, so it is safe inside the allocator.
+void vm_guard_poll();
+
+// Marks L as the thread running script code (coroutine resume) and returns
+// the one marked before, to be put back when L yields or ends.
+lua_State *vm_guard_running_thread(lua_State *L);

@@ -3,6 +3,8 @@
 
 #include "vm/vm_state.h"
 
+#include <cstdint>
+
 namespace {
 
 // The longest budget that means anything: a level stuck for a day is stuck.
@@ -10,6 +12,11 @@ constexpr float max_budget_ms = 24.0f * 60 * 60 * 1000;
 
 ms_cvar *traceback_variable = nullptr;
 ms_cvar *budget_variable = nullptr;
+ms_cvar *memory_variable = nullptr;
+
+constexpr int bytes_per_mb_shift = 20;
+// The most megabytes a size_t can count in bytes.
+constexpr float max_memory_mb = static_cast<float>(SIZE_MAX >> bytes_per_mb_shift);
 
 ms_cvar *find_variable(const char *name) { return vm.host.cvar_get ? vm.host.cvar_get(name) : nullptr; }
 
@@ -18,6 +25,7 @@ ms_cvar *find_variable(const char *name) { return vm.host.cvar_get ? vm.host.cva
 void vm_settings_refresh() {
     traceback_variable = find_variable("ms_traceback");
     budget_variable = find_variable("ms_script_budget_ms");
+    memory_variable = find_variable("ms_script_memory_mb");
 }
 
 bool vm_traceback_wanted() { return traceback_variable && traceback_variable->value > 0.0f; }
@@ -31,4 +39,13 @@ uint32_t vm_budget_ms() {
     if (value > max_budget_ms)
         value = max_budget_ms;
     return static_cast<uint32_t>(value);
+}
+
+size_t vm_memory_budget_bytes() {
+    float mb = memory_variable ? memory_variable->value : static_cast<float>(vm_default_memory_mb);
+    if (!(mb >= 0.0f)) // negative or NaN
+        mb = static_cast<float>(vm_default_memory_mb);
+    if (mb >= max_memory_mb)
+        return SIZE_MAX;
+    return static_cast<size_t>(mb) << bytes_per_mb_shift;
 }

@@ -6,6 +6,9 @@
 //   ms_script_budget_ms   milliseconds one entry into script code may run
 //                         before it is stopped; 0 switches the guard off.
 //                         Without the variable: 5000.
+//   ms_script_memory_mb   megabytes the script's Lua state may hold while
+//                         script code runs; 0: no budget. Without the
+//                         variable: 256.
 //
 // The variables belong to the host. Their records are looked up when a table
 // is given and before every script load, and read in place on every use, so
@@ -13,10 +16,17 @@
 // from the next script load.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Default budget of one entry into script code, in milliseconds.
 constexpr uint32_t vm_default_budget_ms = 5000;
+
+// Default memory budget in MiB. A large level's script holds a few MiB and
+// the VM itself some hundred KiB; 256 is far past any honest script (even
+// one that builds a string of 80 MiB, twice over while it builds it) and
+// still leaves a 32-bit server most of its address space.
+constexpr uint32_t vm_default_memory_mb = 256;
 
 // Looks the host's variables up again.
 void vm_settings_refresh();
@@ -26,3 +36,8 @@ bool vm_traceback_wanted();
 // The budget in milliseconds, 0 when the guard is off. A value that is not a
 // number, or negative, gives the default; a huge one is held at a day.
 uint32_t vm_budget_ms();
+
+// The memory budget in bytes, 0 when there is none. A value that is not a
+// number, or negative, gives the default; a huge one is held at what a size
+// can count.
+size_t vm_memory_budget_bytes();

@@ -3,7 +3,11 @@
 
 #include "api/api_register.h"
 #include "hostlua.h"
+#include "vm/vm_guard_library.h"
 #include "vm/vm_load.h"
+#include "vm/vm_memory.h"
+
+#include <cstdio>
 
 extern "C" {
 #include <lauxlib.h>
@@ -17,20 +21,31 @@ float vm_time() { return vm.globals ? vm.globals->time : 0.0f; }
 
 namespace {
 
-// Only these standard libraries: scripts get no io, os, debug or package.
+// Only these standard libraries: scripts get no io, os, debug or package;
+// and the functions the runaway guard replaces.
 void vm_open_libraries(lua_State *L) {
     luaopen_base(L);
     luaopen_table(L);
     luaopen_string(L);
     luaopen_math(L);
     lua_settop(L, 0); // the openers leave their tables on the stack
+    vm_guard_library_open(L);
+}
+
+// As the auxiliary library's own: an error outside any protected call
+// cannot be recovered from.
+int vm_panic(lua_State *L) {
+    const char *message = lua_tostring(L, -1);
+    std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", message ? message : "?");
+    return 0;
 }
 
 // Nothing here calls the host: the table is not known yet.
 bool vm_create() {
-    vm.L = luaL_newstate();
+    vm.L = lua_newstate(vm_memory_alloc, nullptr);
     if (!vm.L)
         return false;
+    lua_atpanic(vm.L, vm_panic);
     lua_setfileiofn(script_open_hook, script_close_hook);
     vm_open_libraries(vm.L);
     if (!api_register(vm.L)) {

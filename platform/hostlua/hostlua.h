@@ -27,6 +27,11 @@
  * - Lines keep their numbers: directive lines and excluded lines stay as
  *   empty lines, and an included file is joined onto its #include line, so
  *   errors in included code name the #include line of the including text.
+ * - One lua_preprocessor call expands at most 1000 #include lines and reads
+ *   at most 8 MiB of text, its own included; past either it fails
+ *   (LUA_ERRSYNTAX, LUA_ERRMEM) with a cause naming the file, the line and
+ *   the limit. Files that include each other many times over cannot make it
+ *   run for hours.
  * - Failures of lua_preprocessor and lua_compile leave their cause, with file
  *   and line, in lua_preprocessor_error(L). The top-level text is called
  *   "script" there; included files are called by their name as written. A

@@ -31,6 +31,7 @@ using HOOKPROC = LRESULT (*)(int code, WPARAM wparam, LPARAM lparam);
 
 inline constexpr int WH_KEYBOARD = 2;
 inline constexpr int HC_ACTION = 0;
+inline constexpr int HC_NOREMOVE = 3; // the message is only looked at (PeekMessage without PM_REMOVE)
 
 // Key-message flags (lparam) of a WH_KEYBOARD hook.
 inline constexpr int key_flag_bit_previous_down = 30; // auto-repeat: the key was already down

@@ -10,7 +10,10 @@ bool write_output_file(const std::filesystem::path &path, const std::vector<uint
     std::filesystem::create_directories(path.parent_path(), error);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    // The bytes may still sit in the stream's buffer: a full disk shows only
+    // when they are flushed and the file is closed, so look after that.
+    out.close();
+    return !out.fail();
 }
 
 } // namespace tools

@@ -12,6 +12,7 @@
 
 #include "vgui/font.h"
 #include "vgui/tga.h"
+#include "nw_version.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +36,8 @@ bool bake(const fontbake::FontRecipe &recipe, int width_class, const std::filesy
 } // namespace
 
 int main(int argc, char **argv) {
+    if (nw_version_requested(argc, argv, "fontbake"))
+        return 0;
     std::filesystem::path game = "sample";
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];

@@ -12,6 +12,7 @@
 
 #include "vgui/png_writer.h"
 #include "vgui/tga.h"
+#include "nw_version.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -59,6 +60,8 @@ bool write_preview(const std::string &path) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (nw_version_requested(argc, argv, "imagebake"))
+        return 0;
     std::filesystem::path game = "sample";
     std::string preview;
     for (int i = 1; i < argc; ++i) {

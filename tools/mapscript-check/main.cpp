@@ -8,6 +8,8 @@
 // 0. A named file's #include lines are looked up beside it, or below the
 // "scripts" folder it lies in.
 #include "script_checker.h"
+#include "nw_version.h"
+#include "os/stdout_bytes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -58,6 +60,9 @@ void check_scripts(const fs::path &folder, const std::vector<std::string> &names
 } // namespace
 
 int main(int argc, char **argv) {
+    os::stdout_bytes(); // the same bytes on every system
+    if (nw_version_requested(argc, argv, "mapscript-check"))
+        return 0;
     bool werror = false;
     std::vector<fs::path> targets;
     for (int i = 1; i < argc; ++i) {

@@ -16,7 +16,6 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
 
 extern "C" {
 #include <lua.h>
@@ -54,11 +53,16 @@ bool read_file(const fs::path &path, std::string &text) {
     return !in.bad();
 }
 
+// The names load_file is asked for while a script's includes are listed.
+std::vector<std::string> *requested_names = nullptr;
+
 void *host_load_file(const char *path, int32_t *length) {
     std::string wanted = path ? path : "";
     if (wanted.compare(0, scripts_prefix.size(), scripts_prefix) != 0)
         return nullptr;
     fs::path name = fs::path(wanted.substr(scripts_prefix.size())).lexically_normal();
+    if (requested_names)
+        requested_names->push_back(name.generic_string());
     std::string text;
     if (!safe_name(name) || !read_file(scripts_root / name, text))
         return nullptr;
@@ -87,11 +91,16 @@ ms_host_table checker_host() {
 ms_host_table host_table;
 ms_globals host_globals{};
 
-// The host Lua library calls the top-level text "script" in its faults.
+// The host Lua library calls the top-level text "script" in its faults: at
+// their start, or at their end when the fault lies in an included file.
 std::string named_fault(const std::string &fault, const std::string &shown) {
     const std::string top = "script:";
     if (fault.compare(0, top.size(), top) == 0)
         return shown + ":" + fault.substr(top.size());
+    const std::string from_top = "(included from script:";
+    size_t at = fault.rfind(from_top);
+    if (at != std::string::npos)
+        return fault.substr(0, at) + "(included from " + shown + ":" + fault.substr(at + from_top.size());
     return fault;
 }
 
@@ -247,31 +256,49 @@ std::vector<finding> script_checker::check(const std::string &name, const std::s
     return findings;
 }
 
+namespace {
+
+// The files `name` includes when the host preprocesses it, nested ones too;
+// false when it does not preprocess. Read by the preprocessor itself, so an
+// #include in a comment or an excluded #ifdef branch does not count.
+bool includes_of(const std::string &name, std::vector<std::string> &included) {
+    std::string text = read_text(name);
+    lua_State *L = vm.L;
+    lua_preprocessor_define(L, "SERVERDLL", "");
+    requested_names = &included;
+    char *preprocessed = nullptr;
+    int status = lua_preprocessor(L, text.c_str(), &preprocessed);
+    requested_names = nullptr;
+    lua_free(preprocessed);
+    return status == 0 && preprocessed;
+}
+
+} // namespace
+
 std::vector<std::string> scripts_of_folder(const fs::path &scripts_folder) {
     std::vector<std::string> names;
-    std::set<std::string> included;
     std::error_code failure;
     for (fs::recursive_directory_iterator it(scripts_folder, failure), end; !failure && it != end;
          it.increment(failure)) {
-        if (!it->is_regular_file() || it->path().extension() != ".lua")
-            continue;
-        names.push_back(it->path().lexically_relative(scripts_folder).generic_string());
-        std::string text;
-        if (!read_file(it->path(), text))
-            continue;
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);) {
-            size_t hash = line.find_first_not_of(" \t");
-            if (hash == std::string::npos || line.compare(hash, 1, "#") != 0)
-                continue;
-            size_t word = line.find_first_not_of(" \t", hash + 1);
-            size_t open = line.find('"');
-            size_t close = open == std::string::npos ? open : line.find('"', open + 1);
-            if (word != std::string::npos && line.compare(word, 7, "include") == 0 && close != std::string::npos)
-                included.insert(fs::path(line.substr(open + 1, close - open - 1)).lexically_normal().generic_string());
-        }
+        if (it->is_regular_file() && it->path().extension() == ".lua")
+            names.push_back(it->path().lexically_relative(scripts_folder).generic_string());
     }
     std::sort(names.begin(), names.end());
+    script_checker checker(scripts_folder);
+    if (!checker.ready())
+        return names; // the check says so
+    // A file is checked as part of its includers only when one of them
+    // preprocesses and is not the file itself; a script that includes
+    // itself fails to preprocess and is checked, and fails, on its own.
+    std::set<std::string> included;
+    for (const std::string &name : names) {
+        std::vector<std::string> requested;
+        if (!includes_of(name, requested))
+            continue;
+        for (const std::string &other : requested)
+            if (other != name)
+                included.insert(other);
+    }
     names.erase(std::remove_if(names.begin(), names.end(), [&](const std::string &n) { return included.count(n) > 0; }),
                 names.end());
     return names;

@@ -45,9 +45,11 @@ public:
     std::vector<finding> check(const std::string &name, const std::string &shown);
 };
 
-// Files the game folder's scripts folder holds, as names below it, sorted;
-// files another of them includes are left out (they are checked as part of
-// the script that includes them).
+// The scripts the host could load from a game folder's scripts folder, as
+// names below it, sorted: every .lua file but those that another script
+// includes when it preprocesses (they are checked as part of the scripts that
+// include them, with their globals). Preprocesses every file, on a checker
+// of its own: call it while no other checker exists.
 std::vector<std::string> scripts_of_folder(const std::filesystem::path &scripts_folder);
 
 } // namespace mscheck

@@ -4,10 +4,16 @@
 //   strpack compile <source.txt> <package.dat>
 //   strpack dump <package.dat> [<source.txt>]     (default: standard output)
 //
-// The text form is described in package_source.h; a dump compiles back to
-// the same package byte for byte.
+// The text form is described in package_source.h. A dump lists what the
+// library reads of a package and compiles back; a package that compile
+// wrote comes back byte for byte. Whatever the text form cannot hold (texts
+// the library cannot show, keys it never finds, a directory cut short) is
+// left out and named in notes on standard error and in comments at the top
+// of the dump.
 #include "package_file.h"
 #include "package_source.h"
+#include "nw_version.h"
+#include "os/stdout_bytes.h"
 
 #include <cstdio>
 #include <fstream>
@@ -27,7 +33,8 @@ std::optional<std::string> read_file(const char *path) {
 bool write_file(const char *path, const std::string &bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
+    out.close(); // a full disk shows when the buffer is written out
+    return !out.fail();
 }
 
 int compile(const char *source_path, const char *package_path) {
@@ -55,16 +62,22 @@ int dump(const char *package_path, const char *source_path) {
         std::fprintf(stderr, "strpack: cannot read %s\n", package_path);
         return 1;
     }
+    // What the text form cannot hold is said twice: on standard error, and
+    // as comments at the top of the dump, which compile skips.
     strpack::PackageContents contents = strpack::read_package(*bytes);
-    if (!contents.error.empty()) {
-        std::fprintf(stderr, "%s: %s\n", package_path, contents.error.c_str());
-        return 1;
+    std::string text;
+    if (!contents.notes.empty())
+        text += "# strpack dump: the lines below are what the library reads of this package; what they cannot hold:\n";
+    for (const std::string &note : contents.notes) {
+        std::fprintf(stderr, "%s: note: %s\n", package_path, note.c_str());
+        text += "# " + note + "\n";
     }
-    if (!contents.note.empty())
-        std::fprintf(stderr, "%s: note: %s\n", package_path, contents.note.c_str());
-    std::string text = strpack::format_source(contents.entries);
+    text += strpack::format_source(contents.entries);
     if (!source_path) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "strpack: cannot write the dump to standard output\n");
+            return 1;
+        }
         return 0;
     }
     if (!write_file(source_path, text)) {
@@ -84,6 +97,9 @@ int usage() {
 } // namespace
 
 int main(int argc, char **argv) {
+    os::stdout_bytes(); // the same bytes on every system
+    if (nw_version_requested(argc, argv, "strpack"))
+        return 0;
     std::string command = argc > 1 ? argv[1] : "";
     if (command == "compile" && argc == 4)
         return compile(argv[2], argv[3]);

@@ -2,6 +2,8 @@
 #include "package_file.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <set>
 
 namespace strpack {
 
@@ -58,11 +60,46 @@ private:
     size_t pos_ = 0;
 };
 
-std::string entry_error(uint32_t index, const std::string &key, const char *what) {
-    std::string out = "entry " + std::to_string(index + 1);
-    if (!key.empty())
-        out += " (" + key + ")";
-    return out + ": " + what;
+// "entry N (key)" for a note, the key in printable ASCII: other bytes as
+// \xHH, so a note is one line whatever the key holds.
+std::string entry_name(uint32_t index, std::string_view key) {
+    std::string out = "entry " + std::to_string(index + 1) + " (";
+    for (char c : key) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            out += c;
+        } else {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02X", byte);
+            out += code;
+        }
+    }
+    return out + ")";
+}
+
+// One directory entry's fields; empty, or why the library's directory ends
+// here.
+std::string read_entry(Reader &reader, std::string &key, int &text_length, uint32_t &offset) {
+    int key_length = 0;
+    if (!reader.i16(key_length))
+        return "cut short";
+    if (key_length < 0 || static_cast<size_t>(key_length) > max_key_length)
+        return "key length " + std::to_string(key_length) + " outside 0-63";
+    if (!reader.text(static_cast<size_t>(key_length), key))
+        return "cut short";
+    if (key.empty() || key[0] == '\0')
+        return "empty key";
+    if (!reader.i16(text_length) || !reader.u32(offset))
+        return "cut short";
+    return {};
+}
+
+// Letter case as the library ignores it: ASCII only.
+std::string lower_ascii(std::string s) {
+    for (char &c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
 }
 
 } // namespace
@@ -91,31 +128,40 @@ PackageContents read_package(std::string_view bytes) {
     uint32_t count = 0;
     reader.seek(header.size());
     if (!reader.u32(count)) {
-        contents.error = "shorter than the 12-byte header";
+        contents.notes.push_back("shorter than the 12-byte header: the library reads no entries");
         return contents;
     }
+    std::set<std::string> claimed; // keys found first, ignoring letter case
     for (uint32_t i = 0; i < count; ++i) {
         PackageText entry;
-        int key_length = 0, text_length = 0;
+        int text_length = 0;
         uint32_t offset = 0;
-        if (!reader.i16(key_length) || key_length < 0 || static_cast<size_t>(key_length) > max_key_length ||
-            !reader.text(static_cast<size_t>(key_length), entry.key)) {
-            contents.error = entry_error(i, "", "key cut short or longer than 63 bytes");
+        if (std::string end = read_entry(reader, entry.key, text_length, offset); !end.empty()) {
+            contents.notes.push_back("the directory ends at entry " + std::to_string(i + 1) + " of " +
+                                     std::to_string(count) + " (" + end + "); the library reads no further");
             return contents;
         }
-        if (entry.key.empty() || entry.key[0] == '\0') {
-            contents.note = "the directory ends early at entry " + std::to_string(i + 1) + " of " +
-                            std::to_string(count) + " (empty key)";
-            return contents;
+        const std::string name = entry_name(i, entry.key);
+        if (size_t zero = entry.key.find('\0'); zero != std::string::npos) {
+            entry.key.resize(zero);
+            contents.notes.push_back(name + ": the key holds a zero byte; the library keeps the part before it, " +
+                                     entry_name(i, entry.key));
         }
-        if (!reader.i16(text_length) || !reader.u32(offset)) {
-            contents.error = entry_error(i, entry.key, "cut short");
-            return contents;
+        if (!claimed.insert(lower_ascii(entry.key)).second) {
+            contents.notes.push_back(name + ": an earlier entry has this key (letter case ignored); the library "
+                                            "never finds this one, left out");
+            continue;
         }
-        if (text_length <= 0 || static_cast<size_t>(text_length) > max_text_length || offset == 0 ||
-            offset > bytes.size() || bytes.size() - offset < static_cast<size_t>(text_length)) {
-            contents.error = entry_error(i, entry.key, "text extents outside the file or the 1-8191 byte range");
-            return contents;
+        const char *fault = nullptr;
+        if (text_length == 0 || offset == 0)
+            fault = "no text (offset or length 0)";
+        else if (text_length < 0 || static_cast<size_t>(text_length) > max_text_length)
+            fault = "a text length outside 1-8191 bytes";
+        else if (offset > bytes.size() || bytes.size() - offset < static_cast<size_t>(text_length))
+            fault = "a text outside the file";
+        if (fault) {
+            contents.notes.push_back(name + ": " + fault + "; the library's lookups of it show the key, left out");
+            continue;
         }
         entry.text.assign(bytes.substr(offset, static_cast<size_t>(text_length)));
         contents.entries.push_back(std::move(entry));

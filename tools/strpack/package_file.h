@@ -31,12 +31,24 @@ std::string build_package(const std::vector<PackageText> &entries);
 
 struct PackageContents {
     std::vector<PackageText> entries;
-    std::string error; // empty when the file was read whole
-    std::string note;  // a remark that is not an error (directory ended early)
+    // What the text form cannot hold, one line each ("entry N (key): ..."):
+    // entries the library never reads, or reads as a failed lookup, and
+    // where the directory stops.
+    std::vector<std::string> notes;
 };
 
-// Reads a package strictly: every entry the library would take, or an error
-// naming the first field that is out of place.
+// Reads a package as the library does: the entries its lookups can find,
+// with their keys as the library compares them, in a form build_package and
+// the text form take back. Nothing is an error: whatever the library would
+// skip or fail on is left out with a note.
+//   - the directory ends at a key that starts with a zero byte, at a key
+//     length outside 0..63 and where the file ends inside an entry;
+//   - a key with a zero byte inside is its part before the zero;
+//   - of keys equal ignoring letter case only the first is ever found; the
+//     later ones are left out;
+//   - an entry whose text is missing (offset or length 0), longer than 8191
+//     bytes, negative or outside the file makes its lookups fail (they
+//     show the key): it is left out, and the key stays claimed.
 PackageContents read_package(std::string_view bytes);
 
 } // namespace strpack

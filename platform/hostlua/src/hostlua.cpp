@@ -51,7 +51,8 @@ char *malloc_copy(const std::string &bytes) {
 int preprocess(StateData *data, const char *text, char **out) {
     // A copy: #define and #undef in the text last for this run only.
     hostlua::DefineTable defines = data->defines;
-    hostlua::Preprocessor preprocessor(defines, 0);
+    hostlua::LoadBudget budget;
+    hostlua::Preprocessor preprocessor(defines, budget, 0);
     std::string result;
     int status = preprocessor.run(text, top_level_name, result);
     if (status != 0) {

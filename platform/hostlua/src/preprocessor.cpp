@@ -44,11 +44,14 @@ std::string problem_message(const Directive &directive) {
 
 } // namespace
 
-Preprocessor::Preprocessor(DefineTable &defines, int depth) : defines_(defines), depth_(depth) {}
+Preprocessor::Preprocessor(DefineTable &defines, LoadBudget &budget, int depth)
+    : defines_(defines), budget_(budget), depth_(depth) {}
 
 int Preprocessor::run(std::string_view text, std::string_view file_name, std::string &out) {
     file_name_ = file_name;
     fault_.clear();
+    if (depth_ == 0 && (budget_.bytes_read += text.size()) > max_bytes_read)
+        return fail(LUA_ERRMEM, 1, "text larger than " + std::to_string(max_bytes_read >> 20) + " MiB");
     LineCursor cursor(text);
     while (std::optional<TextLine> line = cursor.next()) {
         if (int status = process_line(*line, out))
@@ -149,14 +152,22 @@ int Preprocessor::include(std::string_view name, int line, std::string &out) {
         return fail(LUA_ERRSYNTAX, line,
                     "#include " + quoted + " nested deeper than " +
                         std::to_string(max_include_depth) + " files");
+    if (++budget_.expansions > max_include_expansions)
+        return fail(LUA_ERRSYNTAX, line,
+                    "#include " + quoted + " is one too many: more than " +
+                        std::to_string(max_include_expansions) + " includes in one load");
     HookedFile file(std::string(name).c_str());
     if (file.status() == FileStatus::no_hooks)
         return fail(LUA_ERRFILE, line, "cannot open include " + quoted + ": no file hooks set");
     if (file.status() != FileStatus::opened)
         return fail(LUA_ERRFILE, line, "cannot open include " + quoted);
+    if ((budget_.bytes_read += file.text().size()) > max_bytes_read)
+        return fail(LUA_ERRMEM, line,
+                    "#include " + quoted + " reads past the limit of " +
+                        std::to_string(max_bytes_read >> 20) + " MiB of text in one load");
 
     std::string included;
-    Preprocessor nested(defines_, depth_ + 1);
+    Preprocessor nested(defines_, budget_, depth_ + 1);
     if (int status = nested.run(file.text(), name, included))
         return fail_in_include(status, line, nested.fault());
     if (std::optional<JoinFault> fault = join_lua_lines(included, out)) {

@@ -8,6 +8,12 @@
 // Defined names are only tested by #ifdef/#ifndef, never substituted in
 // code: substitution would need a full Lua tokenizer and could silently
 // change code that happens to use a defined name.
+//
+// One load is bounded in work, not only in output: included files that add
+// nothing to the output (empty, or comments only) still cost a read and a
+// place in the include tree, so a few small files that include each other
+// four times over would take hours. A load may expand at most
+// max_include_expansions #include lines and read at most max_bytes_read bytes.
 #pragma once
 
 #include "include_span.h"
@@ -20,14 +26,30 @@
 
 namespace hostlua {
 
+// #include lines one load may expand. A level with a shared library of
+// helpers includes a few dozen files; a thousand is far past any honest
+// script and still only milliseconds of reading.
+constexpr int max_include_expansions = 1000;
+
+// Bytes of text one load may read, the top-level text included. Map scripts
+// are a few hundred KiB at most. The include tree keeps each included text
+// with its nested ones, so its size is bounded by the depth times this.
+constexpr size_t max_bytes_read = size_t{8} << 20;
+
+// What one load has spent so far; shared by the runs of included files.
+struct LoadBudget {
+    int expansions = 0;
+    size_t bytes_read = 0;
+};
+
 struct Directive;
 struct TextLine;
 
 class Preprocessor {
 public:
-    // `defines` is this run's table, shared with the runs of included files.
-    // `depth` is 0 for the top-level text.
-    Preprocessor(DefineTable &defines, int depth);
+    // `defines` is this run's table and `budget` its spending, both shared
+    // with the runs of included files. `depth` is 0 for the top-level text.
+    Preprocessor(DefineTable &defines, LoadBudget &budget, int depth);
 
     // Preprocesses `text`, called `file_name` in fault messages, appending the
     // result to `out`. Returns 0, or a Lua status (LUA_ERRSYNTAX, LUA_ERRFILE,
@@ -60,6 +82,7 @@ private:
     int fail_in_include(int status, int line, std::string_view included_fault);
 
     DefineTable &defines_;
+    LoadBudget &budget_;
     int depth_;
     std::string_view file_name_;
     std::vector<Conditional> conditionals_;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 extern "C" {
 #include <lauxlib.h>
 }
@@ -172,6 +174,48 @@ TEST(Include, RecursionStopsAtTheDepthLimit) {
         << result.fault;
     EXPECT_EQ(files.requested().size(), 16u);
     EXPECT_EQ(files.open_buffers(), 0);
+}
+
+// Sixteen small files, each including the next four times: empty files add
+// nothing to the output, yet expanding them all would take hours. The load
+// stops at the expansion limit, naming the file, the line and the limit.
+TEST(Include, IncludeBombStopsAtTheExpansionLimit) {
+    LuaStateHolder state;
+    const int files_in_bomb = 16;
+    std::map<std::string, std::string> bomb;
+    for (int i = 1; i < files_in_bomb; ++i) {
+        std::string next = "#include \"b" + std::to_string(i + 1) + ".lua\"\n";
+        bomb["b" + std::to_string(i) + ".lua"] = next + next + next + next;
+    }
+    bomb["b16.lua"] = "";
+    FakeFiles files({});
+    files.add(bomb);
+    Preprocessed result = preprocess(state.get(), "#include \"b1.lua\"");
+    EXPECT_EQ(result.status, LUA_ERRSYNTAX);
+    EXPECT_FALSE(result.has_output);
+    EXPECT_EQ(result.fault.rfind("b15.lua:2: #include \"b16.lua\" is one too many: "
+                                 "more than 1000 includes in one load (included from b14.lua:2)",
+                                 0),
+              0u)
+        << result.fault;
+    EXPECT_EQ(files.requested().size(), 1000u);
+    EXPECT_EQ(files.open_buffers(), 0);
+}
+
+// Text read in one load is bounded too: a large file included again and
+// again is refused once the total passes the limit; once is fine.
+TEST(Include, BytesReadInOneLoadAreBounded) {
+    LuaStateHolder state;
+    std::string comment = "--" + std::string(size_t{3} << 20, 'x');
+    FakeFiles files({{"big.lua", comment}});
+    EXPECT_EQ(preprocess(state.get(), "#include \"big.lua\"\n#include \"big.lua\"").status, 0);
+    Preprocessed result =
+        preprocess(state.get(), "#include \"big.lua\"\n#include \"big.lua\"\n#include \"big.lua\"");
+    EXPECT_EQ(result.status, LUA_ERRMEM);
+    EXPECT_EQ(result.fault, "script:3: #include \"big.lua\" reads past the limit of 8 MiB of text in one load");
+    EXPECT_EQ(files.open_buffers(), 0);
+    result = preprocess(state.get(), (comment + comment + comment).c_str());
+    EXPECT_EQ(result.fault, "script:1: text larger than 8 MiB");
 }
 
 TEST(Include, FailsWithoutFileHooks) {

@@ -54,6 +54,10 @@ FakeFiles::~FakeFiles() {
     fake_files.clear();
 }
 
+void FakeFiles::add(const std::map<std::string, std::string> &files) {
+    fake_files.insert(files.begin(), files.end());
+}
+
 const std::vector<std::string> &FakeFiles::requested() const { return fake_requests; }
 
 int FakeFiles::open_buffers() const { return fake_open_buffers; }

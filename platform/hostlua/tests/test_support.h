@@ -42,6 +42,9 @@ public:
     FakeFiles(const FakeFiles &) = delete;
     FakeFiles &operator=(const FakeFiles &) = delete;
 
+    // Serves these files too; generated file sets come this way.
+    void add(const std::map<std::string, std::string> &files);
+
     const std::vector<std::string> &requested() const;
     int open_buffers() const; // opened and not yet closed
 };

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace os {
 
 namespace {
@@ -54,8 +56,27 @@ bool file_exists(const std::string &path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// The folder part of `path`, for a file made beside it ("." when none).
+std::string folder_of(const std::string &path) {
+    const std::size_t cut = path.find_last_of("\\/:");
+    if (cut == std::string::npos)
+        return ".";
+    return path.substr(0, cut + 1);
+}
+
+// The copy goes to a new file beside `to` and is then renamed over it: a
+// library that a running program has loaded is never rewritten in place,
+// and a failed copy leaves `to` as it was.
 bool copy_file(const std::string &from, const std::string &to) {
-    return CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
+    char temporary[MAX_PATH];
+    // Creates an empty file of a fresh name, so no one else's file is taken.
+    if (GetTempFileNameA(folder_of(to).c_str(), "nwc", 0, temporary) == 0)
+        return false;
+    if (CopyFileA(from.c_str(), temporary, FALSE) &&
+        MoveFileExA(temporary, to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    DeleteFileA(temporary);
+    return false;
 }
 
 // Windows refuses to rename over an existing file, as the header says.

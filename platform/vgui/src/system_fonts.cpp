@@ -1,4 +1,5 @@
-// system_fonts.cpp - font file lookup through fontconfig.
+// system_fonts.cpp - font file lookup through fontconfig, one configuration
+// for every font the process makes.
 #include "vgui/system_fonts.h"
 
 #include <fontconfig/fontconfig.h>
@@ -17,8 +18,20 @@ struct PatternFree {
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternFree>;
 
+struct ConfigFree {
+    void operator()(FcConfig *c) const { FcConfigDestroy(c); }
+};
+
+// The configuration with the font list, built once for the process: building
+// it scans every font directory and costs more than the font being made.
+// Destroyed at exit, which also gives back what fontconfig hangs off it.
+FcConfig *shared_config() {
+    static const std::unique_ptr<FcConfig, ConfigFree> config(FcInitLoadConfigAndFonts());
+    return config.get();
+}
+
 std::string fontconfig_match(const char *family, FontWeight weight, FontSlant slant) {
-    FcConfig *config = FcInitLoadConfigAndFonts();
+    FcConfig *config = shared_config();
     if (!config)
         return {};
     PatternPtr pattern(FcPatternCreate());
@@ -34,7 +47,6 @@ std::string fontconfig_match(const char *family, FontWeight weight, FontSlant sl
     FcChar8 *file = nullptr;
     if (match && FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch && file)
         path = reinterpret_cast<const char *>(file);
-    FcConfigDestroy(config);
     return path;
 }
 

@@ -2,6 +2,7 @@
 // clipping, textures, and PNG output.
 #include "vgui/app.h"
 #include "vgui/bitmap.h"
+#include "vgui/font.h"
 #include "vgui/png_writer.h"
 #include "vgui/software_renderer.h"
 
@@ -9,8 +10,10 @@
 #include <png.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 namespace {
 
@@ -79,6 +82,194 @@ TEST(SoftwareRenderer, TextureIsStretchedAndModulatedByTheDrawColour) {
     EXPECT_EQ(rgb(r, 0, 0), (std::array<int, 3>{0, 0, 0}));
 }
 
+// The toolkit's drawing rules pixel by pixel, the plainest way: clip each
+// pixel, blend with one rounding. The renderer must agree with it.
+class PixelModel {
+public:
+    explicit PixelModel(vgui::RgbaImage &frame) : frame_(frame) {}
+
+    void begin(int ox, int oy, vgui::Rect clip) {
+        ox_ = ox, oy_ = oy;
+        clip_ = clip.intersect({0, 0, frame_.width, frame_.height});
+    }
+    void fill(vgui::Rect r, Color c) {
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x)
+                blend(x + ox_, y + oy_, c.r(), c.g(), c.b(), c.opacity());
+    }
+    void text(const vgui::Font &font, int x, int y, std::string_view s, Color c) {
+        int pen = x + ox_;
+        for (char ch : s) {
+            const vgui::Glyph &g = font.getGlyph(static_cast<unsigned char>(ch));
+            for (int gy = 0; gy < g.height; ++gy)
+                for (int gx = 0; gx < g.width; ++gx)
+                    blend(pen + g.offset_x + gx, y + oy_ + gy, c.r(), c.g(), c.b(), mod(g.coverageAt(gx, gy), c.opacity()));
+            pen += g.advance;
+        }
+    }
+    void texture(vgui::Rect r, const vgui::RgbaImage &t, Color c) {
+        const vgui::Rect d = r.moved(ox_, oy_);
+        const long w = d.x1 - d.x0, h = d.y1 - d.y0;
+        for (int y = d.y0; y < d.y1; ++y)
+            for (int x = d.x0; x < d.x1; ++x) {
+                const uint8_t *p = t.at(static_cast<int>((x - d.x0) * t.width / w), static_cast<int>((y - d.y0) * t.height / h));
+                blend(x, y, mod(p[0], c.r()), mod(p[1], c.g()), mod(p[2], c.b()), mod(p[3], c.opacity()));
+            }
+    }
+
+private:
+    static int mod(int a, int b) { return (a * b + 127) / 255; }
+    void blend(int x, int y, int r, int g, int b, int o) {
+        if (o <= 0 || !clip_.contains(x, y))
+            return;
+        uint8_t *p = frame_.at(x, y);
+        const int src[3] = {r, g, b};
+        for (int i = 0; i < 3; ++i)
+            p[i] = static_cast<uint8_t>((src[i] * o + p[i] * (255 - o) + 127) / 255);
+    }
+
+    vgui::RgbaImage &frame_;
+    int ox_ = 0, oy_ = 0;
+    vgui::Rect clip_;
+};
+
+// Largest difference of one channel between two frames.
+int largest_difference(const vgui::RgbaImage &a, const vgui::RgbaImage &b) {
+    int largest = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        largest = std::max(largest, std::abs(a.pixels[i] - b.pixels[i]));
+    return largest;
+}
+
+struct RandomDrawing {
+    std::mt19937 rng{2718};
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    Color colour(bool translucent) {
+        const int a = translucent ? pick(1, 254) : (pick(0, 1) ? 0 : 255);
+        return Color(pick(0, 255), pick(0, 255), pick(0, 255), a);
+    }
+    vgui::Rect rect() {
+        const int x = pick(-20, 60), y = pick(-20, 40);
+        return {x, y, x + pick(0, 50), y + pick(0, 40)};
+    }
+    vgui::RgbaImage picture(bool translucent) {
+        vgui::RgbaImage t(pick(1, 9), pick(1, 9));
+        for (size_t i = 0; i < t.pixels.size(); ++i)
+            t.pixels[i] = static_cast<uint8_t>(i % 4 == 3 && !translucent ? 255 : pick(0, 255));
+        return t;
+    }
+};
+
+// Opaque and invisible colours, opaque textures and text of any opacity are
+// exact: the same pixels as the model, clipped and stacked in call order.
+TEST(SoftwareRenderer, AgreesExactlyWithThePixelModelWhereNothingIsTranslucent) {
+    vgui::Font font("Arial", 14, 0, 0, 400, false, false, false, false);
+    SoftwareRenderer r(64, 48);
+    vgui::RgbaImage expected(64, 48);
+    PixelModel model(expected);
+    RandomDrawing random;
+    r.clear(Color(9, 8, 7, 0));
+    for (size_t i = 0; i < expected.pixels.size(); ++i)
+        expected.pixels[i] = r.frame().pixels[i];
+    int texture_id = 1;
+    for (int step = 0; step < 400; ++step) {
+        const int ox = random.pick(-10, 30), oy = random.pick(-10, 30);
+        const vgui::Rect clip = random.rect();
+        r.beginPanel(nullptr, ox, oy, clip);
+        model.begin(ox, oy, clip);
+        const vgui::Rect rect = random.rect();
+        switch (random.pick(0, 3)) {
+        case 0: {
+            const Color c = random.colour(false);
+            r.fillRect(rect, c);
+            model.fill(rect, c);
+            break;
+        }
+        case 1: {
+            const Color c = random.colour(false);
+            r.outlineRect(rect, c);
+            model.fill({rect.x0, rect.y0, rect.x1, rect.y0 + 1}, c);
+            if (rect.y1 - rect.y0 > 1)
+                model.fill({rect.x0, rect.y1 - 1, rect.x1, rect.y1}, c);
+            model.fill({rect.x0, rect.y0 + 1, rect.x0 + 1, rect.y1 - 1}, c);
+            if (rect.x1 - rect.x0 > 1)
+                model.fill({rect.x1 - 1, rect.y0 + 1, rect.x1, rect.y1 - 1}, c);
+            break;
+        }
+        case 2: {
+            const Color c = random.colour(random.pick(0, 1));
+            r.drawText(font, rect.x0, rect.y0, "Wag, 42!", c);
+            model.text(font, rect.x0, rect.y0, "Wag, 42!", c);
+            break;
+        }
+        default: {
+            const vgui::RgbaImage t = random.picture(false);
+            const Color c(random.pick(0, 255), random.pick(0, 255), random.pick(0, 255), 0);
+            r.drawTexturedRect(rect, texture_id++, &t, c);
+            if (!rect.empty())
+                model.texture(rect, t, c);
+            break;
+        }
+        }
+        ASSERT_EQ(largest_difference(r.frame(), expected), 0) << "step " << step;
+    }
+}
+
+// Translucent fills and textures composite premultiplied colour, which
+// rounds twice: one step of a channel from the model at most, and nothing
+// outside the clip.
+TEST(SoftwareRenderer, TranslucentBlendsStayWithinOneStepOfThePixelModel) {
+    RandomDrawing random;
+    for (int step = 0; step < 300; ++step) {
+        SoftwareRenderer r(64, 48);
+        for (uint8_t &p : r.frame().pixels)
+            p = static_cast<uint8_t>(random.pick(0, 255));
+        for (size_t i = 3; i < r.frame().pixels.size(); i += 4)
+            r.frame().pixels[i] = 255;
+        vgui::RgbaImage expected = r.frame();
+        PixelModel model(expected);
+        const int ox = random.pick(-10, 30), oy = random.pick(-10, 30);
+        const vgui::Rect clip = random.rect(), rect = random.rect();
+        r.beginPanel(nullptr, ox, oy, clip);
+        model.begin(ox, oy, clip);
+        if (step % 2) {
+            const Color c = random.colour(true);
+            r.fillRect(rect, c);
+            model.fill(rect, c);
+        } else if (!rect.empty()) {
+            const vgui::RgbaImage t = random.picture(true);
+            const Color c = random.colour(true);
+            r.drawTexturedRect(rect, step + 1, &t, c);
+            model.texture(rect, t, c);
+        }
+        const vgui::Rect touched = rect.moved(ox, oy).intersect(clip);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    const int d = std::abs(r.frame().at(x, y)[c] - expected.at(x, y)[c]);
+                    ASSERT_LE(d, touched.contains(x, y) && c < 3 ? 1 : 0) << "step " << step << " at " << x << "," << y;
+                }
+    }
+}
+
+// A texture drawn again with the same id, place and colour comes from the
+// renderer's cache; any change of them must show.
+TEST(SoftwareRenderer, ATextureDrawnAgainFollowsItsColourAndPlace) {
+    vgui::RgbaImage texture(2, 2);
+    for (size_t i = 0; i < texture.pixels.size(); ++i)
+        texture.pixels[i] = 255;
+    SoftwareRenderer r(8, 8);
+    for (int pass = 0; pass < 2; ++pass) {
+        r.clear(Color(0, 0, 0, 0));
+        r.drawTexturedRect({0, 0, 4, 4}, 7, &texture, Color(255, 0, 0, 0));
+        EXPECT_EQ(rgb(r, 3, 3), (std::array<int, 3>{255, 0, 0}));
+        r.drawTexturedRect({0, 0, 4, 4}, 7, &texture, Color(0, 0, 255, 0));
+        EXPECT_EQ(rgb(r, 3, 3), (std::array<int, 3>{0, 0, 255}));
+        r.drawTexturedRect({4, 4, 8, 8}, 7, &texture, Color(0, 0, 255, 0));
+        EXPECT_EQ(rgb(r, 7, 7), (std::array<int, 3>{0, 0, 255}));
+    }
+}
+
 TEST(PngWriter, WritesAFileLibpngReadsBack) {
     SoftwareRenderer r(3, 2);
     r.clear(Color(10, 20, 30, 0));
@@ -89,6 +280,7 @@ TEST(PngWriter, WritesAFileLibpngReadsBack) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+    EXPECT_EQ(image.format & PNG_FORMAT_FLAG_ALPHA, 0u); // an opaque frame is stored as RGB
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
@@ -99,6 +291,23 @@ TEST(PngWriter, WritesAFileLibpngReadsBack) {
     std::filesystem::remove(path);
     EXPECT_FALSE(vgui::write_png(r.frame(), "/nonexistent-dir/x.png", &error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(PngWriter, KeepsAlphaWhenThePictureHasIt) {
+    vgui::RgbaImage picture(2, 1);
+    std::memcpy(picture.pixels.data(), "\x01\x02\x03\x04\x05\x06\x07\xff", 8);
+    auto path = std::filesystem::temp_directory_path() / "vgui_png_writer_alpha.png";
+    ASSERT_TRUE(vgui::write_png(picture, path.string()));
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+    EXPECT_NE(image.format & PNG_FORMAT_FLAG_ALPHA, 0u);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    EXPECT_EQ(std::memcmp(pixels.data(), picture.pixels.data(), 8), 0);
+    std::filesystem::remove(path);
 }
 
 } // namespace

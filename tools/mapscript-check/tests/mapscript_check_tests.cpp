@@ -85,6 +85,26 @@ TEST(CheckerFolder, IncludedFilesAreCheckedWithTheirIncluder) {
     EXPECT_EQ(mscheck::scripts_of_folder(folder), (std::vector<std::string>{"main.lua", "other.lua"}));
 }
 
+// A script is left out only when another script really includes it: not
+// for an #include of itself, nor for one inside a Lua comment or an
+// excluded branch. A self-include fails to preprocess: an error either way.
+TEST(CheckerFolder, EveryScriptTheHostWouldLoadIsChecked) {
+    fs::path folder = fs::path(::testing::TempDir()) / "mapscript_check_every" / "scripts";
+    fs::create_directories(folder);
+    std::ofstream(folder / "level.lua") << "#include \"level.lua\"\nConPrnt(\"x\")\n";
+    std::ofstream(folder / "notes.lua") << "--[[\n#include \"door.lua\"\n]]\n-- #include \"lift.lua\"\n"
+                                           "#ifdef NEVER\n#include \"gate.lua\"\n#endif\n";
+    for (const char *name : {"door.lua", "lift.lua", "gate.lua"})
+        std::ofstream(folder / name) << "ConPrnt(\"x\")\n";
+    std::vector<std::string> expected{"door.lua", "gate.lua", "level.lua", "lift.lua", "notes.lua"};
+    EXPECT_EQ(mscheck::scripts_of_folder(folder), expected);
+    mscheck::script_checker checker(folder);
+    std::vector<mscheck::finding> found = checker.check("level.lua", "level.lua");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].level, mscheck::severity::error);
+    EXPECT_NE(found[0].text.find("nested deeper than 16 files"), std::string::npos) << found[0].text;
+}
+
 TEST(CheckerFiles, NamesOutsideTheScriptsFolderAreNotRead) {
     fs::path folder = fs::path(::testing::TempDir()) / "mapscript_check_escape" / "scripts";
     fs::create_directories(folder);

@@ -4,11 +4,26 @@
 // alpha 0 replaces the pixel, 255 leaves it unchanged, values between mix.
 // The frame itself stays opaque. The host may draw into frame() directly
 // (its own view of the game) and writes it out with write_png (png_writer.h).
+//
+// Compositing goes through pixman: solid fills at memory speed, translucent
+// fills and textures as source-over blends of premultiplied colour. Those
+// round the premultiplied colour and the remaining share of the pixel
+// separately, so a translucent pixel may differ by one step of a channel
+// from a single rounding of the mix; opaque and invisible colours are exact.
+// Text is blended glyph by glyph in a loop that clips once, with the exact
+// single rounding, so text pixels stay what they were; a pixman composite
+// through each glyph's mask is somewhat faster (bench/vgui measures both) but
+// would move every edge pixel of every glyph by a rounding step.
+//
+// Pitfall: keep frame() the size it was made with; the renderer wraps its
+// pixels and rewraps them only when their address changes.
 #pragma once
 
 #include "vgui/rgba_image.h"
 #include "vgui/surface.h"
 #include "vgui/vgui_api.h"
+
+#include <memory>
 
 namespace vgui {
 
@@ -18,6 +33,9 @@ struct Glyph;
 class VGUI_API SoftwareRenderer : public Surface {
 public:
     SoftwareRenderer(int width, int height);
+    ~SoftwareRenderer() override;
+    SoftwareRenderer(const SoftwareRenderer &) = delete;
+    SoftwareRenderer &operator=(const SoftwareRenderer &) = delete;
 
     // Fills the whole frame with the colour, opaque, and resets the clip to it.
     void clear(Color color);
@@ -34,13 +52,16 @@ public:
     void drawTexturedRect(Rect rect, int texture_id, const RgbaImage *pixels, Color color) override;
 
 private:
-    // Blends one pixel given in screen coordinates, if inside the clip.
-    void blend(int x, int y, int r, int g, int b, int opacity);
+    struct Compositor;
+
+    // Fills a screen rectangle (already clipped) with an opaque colour.
+    void fillOpaque(Rect area, Color color);
     void blitCoverage(const Glyph &glyph, int x, int y, Color color);
 
     RgbaImage frame_;
     int origin_x_ = 0, origin_y_ = 0;
     Rect clip_;
+    std::unique_ptr<Compositor> compositor_;
 };
 
 } // namespace vgui

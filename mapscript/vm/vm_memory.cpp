@@ -1,0 +1,69 @@
+// vm_memory.cpp - counting allocator with a budget for script code.
+#include "vm/vm_memory.h"
+
+#include "vm/vm_guard.h"
+#include "vm/vm_settings.h"
+#include "vm/vm_state.h"
+
+#include <cstdlib>
+
+extern "C" {
+#include <lua.h>
+}
+
+namespace {
+
+// Blocks from this size on read the guard's clock: filling one takes some
+// microseconds, a clock reading some nanoseconds.
+constexpr size_t large_block = size_t{64} << 10;
+
+struct memory_state {
+    size_t in_use = 0;
+    size_t limit = 0;   // in force while depth > 0; 0: none
+    int depth = 0;      // memory scopes open
+    bool refused = false;
+};
+
+memory_state memory;
+
+} // namespace
+
+void *vm_memory_alloc(void *, void *ptr, size_t old_size, size_t new_size) {
+    if (new_size == 0) {
+        std::free(ptr);
+        memory.in_use -= old_size;
+        return nullptr;
+    }
+    // Only growth is refused: Lua counts on a shrink never failing.
+    if (new_size > old_size && memory.depth > 0 && memory.limit > 0 &&
+        memory.in_use - old_size + new_size > memory.limit) {
+        memory.refused = true;
+        return nullptr;
+    }
+    void *block = std::realloc(ptr, new_size);
+    if (!block)
+        return nullptr;
+    memory.in_use = memory.in_use - old_size + new_size;
+    if (new_size >= large_block && memory.depth > 0)
+        vm_guard_poll(); // the copy that follows costs far more than the clock
+    return block;
+}
+
+size_t vm_memory_in_use() { return memory.in_use; }
+
+vm_memory_scope::vm_memory_scope() {
+    if (memory.depth++ > 0)
+        return;
+    memory.limit = vm_memory_budget_bytes();
+    memory.refused = false;
+}
+
+vm_memory_scope::~vm_memory_scope() {
+    if (--memory.depth > 0 || !memory.refused)
+        return;
+    memory.refused = false;
+    // What the stopped script built is garbage now; give it back at once
+    // rather than at the next cycle, which the budget might not leave room for.
+    if (vm.L)
+        lua_gc(vm.L, LUA_GCCOLLECT, 0);
+}

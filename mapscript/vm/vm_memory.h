@@ -1,0 +1,35 @@
+// vm_memory.h - the Lua state's allocator and the memory budget of script
+// code (ms_script_memory_mb).
+//
+// The allocator counts the bytes the state holds. While script code runs in
+// an entry (vm_entry_scope), a request that would take the count past the
+// budget is refused: Lua turns that into an ordinary "not enough memory"
+// error of the script, which ends the level like any error of an entry, and
+// the garbage the script left is collected when the entry ends. Outside
+// script code (the VM's own pushes between calls, registration, loading a
+// chunk) nothing is refused: Lua has no protected call around those, and a
+// refusal there would end the process.
+//
+// The bookkeeping is an add and a compare per allocation
+// (bench/mapscript_guard measures it beside Lua's plain allocator). A block
+// of 64 KiB or more also reads the runaway guard's clock (vm_guard_poll).
+#pragma once
+
+#include <cstddef>
+
+// lua_Alloc for lua_newstate; `ud` is unused.
+void *vm_memory_alloc(void *ud, void *ptr, size_t old_size, size_t new_size);
+
+// Bytes the state holds now.
+size_t vm_memory_in_use();
+
+// Applies the budget in force (vm_memory_budget_bytes) while it lives. Nested
+// scopes keep the outer one's budget. When the outermost one ends after a
+// refusal, the state's garbage is collected.
+class vm_memory_scope {
+public:
+    vm_memory_scope();
+    ~vm_memory_scope();
+    vm_memory_scope(const vm_memory_scope &) = delete;
+    vm_memory_scope &operator=(const vm_memory_scope &) = delete;
+};
