@@ -76,7 +76,7 @@ function(nw_test name)
     NW_PLUGIN_DIR="${NW_PLUGIN_DIR}"
     NW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     NW_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  if(CMAKE_CROSSCOMPILING)
+  if(CMAKE_CROSSCOMPILING AND WIN32)
     # One ctest entry per program: each case in its own Wine start would
     # cost seconds apiece. The emulator (Wine) comes from the toolchain.
     # The whole program is one entry, so it gets a whole program's time.
@@ -84,6 +84,15 @@ function(nw_test name)
     nw_test_timeout(program_timeout 300)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${program_timeout}
       ENVIRONMENT "${NW_WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix LABELS "windows;${T_LABELS}")
+    return()
+  elseif(CMAKE_CROSSCOMPILING)
+    # The i686 Linux build: every program under qemu-i386 (the toolchain's
+    # emulator), one entry each, as a qemu start per case would cost more
+    # than most cases. Emulated code runs several times slower.
+    add_test(NAME ${name} COMMAND ${name})
+    nw_test_timeout(program_timeout 600)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${program_timeout}
+      ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS "i686;${T_LABELS}")
     return()
   endif()
   # PROPERTIES takes name/value pairs: a value holding ';' would split into

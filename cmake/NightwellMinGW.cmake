@@ -25,8 +25,13 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
 
-# Programs built here run under Wine (ctest prefixes them with it).
-find_program(NW_WINE NAMES wine wine64)
+# Programs built here run under Wine (ctest prefixes them with it). The
+# 64-bit loader is called directly, with WINELOADER naming it (the test
+# environment sets that): the plain "wine" command picks the 32-bit loader
+# whenever 32-bit Wine is installed too, and the kernel here refuses 32-bit
+# programs. Debian keeps wine64 outside PATH.
+find_program(NW_WINE64 NAMES wine64 PATHS /usr/lib/wine /usr/lib64/wine NO_CACHE)
+set(NW_WINE ${NW_WINE64})
 if(NW_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${NW_WINE})
 endif()

@@ -51,9 +51,10 @@ if(NW_WINDOWS_TESTS)
   set(NW_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
   # WINEPATH lets the test programs find the DLLs they import.
   set(NW_WINE_ENVIRONMENT
-    WINEPREFIX=${NW_WINE_PREFIX} WINEARCH=win64 WINEDEBUG=-all DISPLAY= WINEPATH=${NW_PLUGIN_DIR}
+    WINEPREFIX=${NW_WINE_PREFIX} WINEARCH=win64 WINELOADER=${NW_WINE} WINEDEBUG=-all DISPLAY= WINEPATH=${NW_PLUGIN_DIR}
     "WINEDLLOVERRIDES=mscoree,mshtml=")
-  find_program(NW_WINEBOOT NAMES wineboot REQUIRED)
+  # Not the "wineboot" script: it starts Wine through the plain "wine".
+  set(NW_WINEBOOT ${NW_WINE} wineboot)
   add_test(NAME wine.prefix COMMAND ${CMAKE_COMMAND} -E env ${NW_WINE_ENVIRONMENT} ${NW_WINEBOOT} --init)
   set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
 endif()

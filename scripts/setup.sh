@@ -23,6 +23,9 @@ packages=(
   dpkg-dev                          # apt-get source unpacks and checks the Lua 5.1 sources
   imagemagick xdotool               # screenshot of and mouse/keys for nightwell.exe's window under Wine
   unzip                             # the install tests unpack the Windows kit
+  qemu-user                         # runs the i686 Linux build's tests (the kernel refuses 32-bit programs)
+  # The i686 Linux build's libraries, beside the 64-bit ones (multiarch i386)
+  liblua5.1-0-dev:i386 libfreetype-dev:i386 libpng-dev:i386 libfontconfig-dev:i386 libpixman-1-dev:i386
 )
 
 missing=()
@@ -36,6 +39,7 @@ apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get "$@"; }
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
+  dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
   apt_get update -qq
   apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -9,7 +9,9 @@
 #      64-bit one whose tests run under Wine (the launcher's window on a
 #      virtual screen);
 #   6. the release archives, packed from the release and 32-bit Windows builds
-#      (scripts/package.sh) and checked unpacked (scripts/check-packages.sh).
+#      (scripts/package.sh) and checked unpacked (scripts/check-packages.sh);
+#   7. an i686 Linux build whose tests run under qemu-i386: the 32-bit
+#      layouts at run time, and the main job against the x86-64 build.
 # Build folders live under build/ and are reused on the next run. Every test
 # carries its own timeout; --timeout only backs up one that was given none.
 set -euo pipefail
@@ -59,5 +61,50 @@ stage "release archives"
 # and runs the install tests; the Windows tools under Wine are build/win64's.
 scripts/package.sh
 scripts/check-packages.sh dist build/win64
+
+stage "i686 build under qemu-i386"
+# The kernel refuses 32-bit programs; ctest runs each under qemu-i386 (the
+# toolchain's emulator), several times slower than native. So this stage
+# runs the suites where 4-byte pointers change what is tested:
+#   mapscript_layout32_tests, hudkit_layout32_tests  a game server and a UI
+#       client that know only the published byte layout (164/368/40/532
+#       bytes, globals, entity and save element offsets) drive the plug-ins;
+#   mapscript_tests  the Lua state, the binder and every host record with
+#       32-bit slots;
+#   corekit_core_tests  the allocator's block headers and alignment, the
+#       profiler's double arithmetic;
+#   hostlua_tests, vgui_tests, hudkit_tests, hudkit_text_tests  the host Lua
+#       library, the toolkit and the UI over 32-bit panels and tables;
+#   and then the main job on the sample beside the x86-64 build's (below).
+# Left out for time: the tools' suites. Left out as they test the machine
+# more than the code under qemu: corekit_tests, os_tests and devhost_tests
+# (child processes of 32-bit programs, an address-space cap that binds qemu,
+# not the program, a reader of 64-bit ELF files, and cases that need a process
+# each, while here a program is one ctest entry). No i386 Qt: the launcher
+# and the flags dialog.
+configure build/i686 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-linux-i686.cmake
+cmake --build build/i686 -j"$jobs" --target mapscript_layout32_tests hudkit_layout32_tests mapscript_tests \
+  corekit_core_tests hostlua_tests vgui_tests hudkit_tests hudkit_text_tests devhost hudkit
+ctest --test-dir build/i686 --timeout 600 --output-on-failure -j"$jobs" --no-tests=error \
+  -R '^(mapscript_layout32|hudkit_layout32|mapscript|corekit_core|hostlua|vgui|hudkit|hudkit_text)_tests$'
+# The main job on the sample, by the x86-64 build and under qemu-i386 by the
+# i686 one, each from a folder of its own with the same relative paths (the
+# console, which the frames show, names the files it writes): the console
+# and every frame must be the same, byte for byte.
+for build in release i686; do
+  run=build/$build/main-job
+  rm -rf "$run" && mkdir -p "$run"
+  emulator=()
+  [ "$build" = release ] || emulator=(qemu-i386)
+  (cd "$run" && "${emulator[@]}" ../devhost/devhost --game ../../../sample --plugins ../plugins --frames 200 \
+    --shots frames --exec "exec hud_tour.cfg" --exec "exec menu_tour.cfg" --png frames/sample_frame.png >console.txt)
+done
+cmp build/release/main-job/console.txt build/i686/main-job/console.txt
+frames=0
+for reference in build/release/main-job/frames/*.png; do
+  cmp "$reference" "build/i686/main-job/frames/${reference##*/}"
+  frames=$((frames + 1))
+done
+echo "i686 main job: console and $frames frames identical to the x86-64 build's"
 
 stage "all stages passed"

@@ -10,16 +10,63 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <string>
+#include <cstring>
 
 namespace os {
 
 namespace {
+// Where the error texts live. The shim calls module_load and module_symbol
+// from its entry point under the loader lock, with the runtime's start-up
+// skipped: a thread_local there means MinGW's emulated TLS, its winpthreads
+// keys and a heap block per thread, none of which that entry point may rely
+// on. So each thread's text sits in a plain static table instead, in a slot
+// the thread claims by its id with one interlocked exchange on its first
+// failure. Slots are not given back (a thread's exit is not seen here): once
+// all are taken, a failing thread takes over the slot its id hashes to, and
+// the thread that had it reads "" from then on rather than another thread's
+// text. Texts always end inside their slot.
+constexpr std::size_t error_slots = 32;
 // Longest error text kept; longer ones are cut.
 constexpr std::size_t error_capacity = 1024;
-thread_local char last_error[error_capacity];
 
-void clear_error() { last_error[0] = '\0'; }
+struct ErrorSlot {
+    volatile LONG owner; // thread id, 0 while free
+    char text[error_capacity];
+};
+ErrorSlot error_table[error_slots];
+
+// The calling thread's slot; null when it has none and `claim` is false.
+ErrorSlot *error_slot(bool claim) {
+    const LONG self = static_cast<LONG>(GetCurrentThreadId());
+    const std::size_t home = static_cast<std::size_t>(self) % error_slots;
+    for (std::size_t i = 0; i < error_slots; ++i) {
+        ErrorSlot &slot = error_table[(home + i) % error_slots];
+        if (slot.owner == self)
+            return &slot;
+    }
+    if (!claim)
+        return nullptr;
+    for (std::size_t i = 0; i < error_slots; ++i) {
+        ErrorSlot &slot = error_table[(home + i) % error_slots];
+        if (slot.owner == 0 && InterlockedCompareExchange(&slot.owner, self, 0) == 0)
+            return &slot;
+    }
+    ErrorSlot &taken = error_table[home];
+    InterlockedExchange(&taken.owner, self);
+    return &taken;
+}
+
+// A thread that never failed owns no slot, so success costs no claim.
+void clear_error() {
+    if (ErrorSlot *slot = error_slot(false))
+        slot->text[0] = '\0';
+}
+
+template <typename... Args> void set_error(const char *format, Args... args) {
+    char *text = error_slot(true)->text;
+    std::snprintf(text, error_capacity, format, args...);
+    text[error_capacity - 1] = '\0';
+}
 
 // "<what>: <system text> (error <code>)" for the calling thread's last error.
 void remember_system_error(const char *what) {
@@ -32,8 +79,7 @@ void remember_system_error(const char *what) {
     while (end > 0 && (text[end - 1] == '\r' || text[end - 1] == '\n' || text[end - 1] == ' '))
         --end;
     text[end] = '\0';
-    std::snprintf(last_error, sizeof last_error, "%s: %s (error %lu)", what, text,
-                  static_cast<unsigned long>(code));
+    set_error("%s: %s (error %lu)", what, text, static_cast<unsigned long>(code));
 }
 
 HMODULE native(Module *module) { return reinterpret_cast<HMODULE>(module); }
@@ -42,15 +88,23 @@ HMODULE native(Module *module) { return reinterpret_cast<HMODULE>(module); }
 Module *module_load(const char *path) {
     clear_error();
     if (!path || !*path) {
-        std::snprintf(last_error, sizeof last_error, "empty module path");
+        set_error("%s", "empty module path");
         return nullptr;
     }
     // The altered search order resolves the library's own imports from its
     // folder first, as for a library the engine loads from the game folder;
-    // it wants backslashes, and callers may join paths with '/'.
-    std::string native_path(path);
-    std::replace(native_path.begin(), native_path.end(), '/', '\\');
-    HMODULE handle = LoadLibraryExA(native_path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    // it wants backslashes, and callers may join paths with '/'. The copy is
+    // a fixed array, not a string: nothing here may allocate or throw, since
+    // the shim's entry point runs this without the runtime's start-up. The
+    // ANSI loader takes no longer path anyway.
+    char native_path[MAX_PATH];
+    const std::size_t length = std::strlen(path);
+    if (length >= sizeof native_path) {
+        set_error("%s: path longer than %u characters", path, static_cast<unsigned>(MAX_PATH - 1));
+        return nullptr;
+    }
+    std::replace_copy(path, path + length + 1, native_path, '/', '\\');
+    HMODULE handle = LoadLibraryExA(native_path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!handle)
         remember_system_error(path);
     return reinterpret_cast<Module *>(handle);
@@ -75,6 +129,9 @@ Module *module_load_attached(const char *path) { return module_load(path); }
 
 void module_free_attached(Module *module) { module_free(module); }
 
-const char *module_error() { return last_error; }
+const char *module_error() {
+    const ErrorSlot *slot = error_slot(false);
+    return slot ? slot->text : "";
+}
 
 } // namespace os
