@@ -123,10 +123,15 @@ done
 step "Windows kit: PE headers of $(ls "$mod"/bin/* "$mod"/dlls/* "$mod"/tools/* | wc -l) files as expected"
 
 # The same tools, x86-64 builds, under Wine: the same bytes as on Linux.
-export WINEPREFIX="$win64/wine-prefix" WINEARCH=win64 WINEDEBUG=-all DISPLAY= WINEPATH="$win64/plugins" \
-  WINEDLLOVERRIDES="mscoree,mshtml="
-[ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1
-windows_tool() { local name=$1; shift; wine "$win64/tools/$name/$name.exe" "$@"; }
+# Wine's 64-bit loader itself: where 32-bit Wine is installed too, the plain
+# wine command would pick the 32-bit loader, which this kernel cannot run.
+wine64=$(command -v wine64 || true)
+[ -n "$wine64" ] || wine64=/usr/lib/wine/wine64 # Debian keeps it outside PATH
+[ -x "$wine64" ] || fail "no 64-bit Wine loader found"
+export WINEPREFIX="$win64/wine-prefix" WINEARCH=win64 WINELOADER="$wine64" WINEDEBUG=-all DISPLAY= \
+  WINEPATH="$win64/plugins" WINEDLLOVERRIDES="mscoree,mshtml="
+[ -d "$WINEPREFIX" ] || "$wine64" wineboot --init >/dev/null 2>&1
+windows_tool() { local name=$1; shift; "$wine64" "$win64/tools/$name/$name.exe" "$@"; }
 # same <what> <Linux command...> -- <Wine command...>: both print the same
 # bytes and end with the same status (the command runs in the current folder).
 same() {
@@ -142,6 +147,10 @@ cd "$mod"
 for tool in mapscript-check strpack tonebake; do
   same "$tool --version" "$kit/bin/$tool" --version -- windows_tool "$tool" --version
 done
+# The launcher is a window program; asked for its version it prints it and
+# shows no window.
+[ "$("$wine64" "$win64/plugins/nightwell.exe" --version 2>&1)" = "nightwell $version (Nightwell runtime kit)" ] ||
+  fail "nightwell.exe --version"
 same "mapscript-check on the sample" "$kit/bin/mapscript-check" sample -- windows_tool mapscript-check sample
 mkdir -p "$work/broken/scripts"
 printf 'function Start()\n  ConPrnt("x")\n  local t = undefined_thing\nend\n' > "$work/broken/scripts/broken.lua"

@@ -4,11 +4,19 @@
 #include "launcher_form.h"
 #include "test_report.h"
 #include "win32_platform.h"
+#include "nw_version.h"
+#include "os/stdout_bytes.h"
 
 #include <windows.h>
 #include <commctrl.h>
+#include <cstdlib>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    // Printed to the standard output the caller gave (a pipe or a file; a
+    // window program gets no console of its own), before any window opens.
+    os::stdout_bytes(); // the same bytes as the Linux launcher prints
+    if (nw_version_requested(__argc, __argv, "nightwell"))
+        return 0;
     // The manifest asks for the common controls with visual styles.
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
