@@ -1,7 +1,7 @@
 # GoogleTest compiled from the sources the distribution ships (package
 # googletest), for a cross build whose target has no GoogleTest libraries of
-# its own (the i686 Linux build; the Windows builds do the same in
-# NightwellWindows.cmake). Gives the GTest:: targets find_package would.
+# its own (the i686 Linux build and the Windows builds). Gives the GTest::
+# targets find_package would.
 set(NW_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources")
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

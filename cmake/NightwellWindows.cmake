@@ -36,15 +36,7 @@ set(NW_HOSTLUA_DLL_NAME hostlua CACHE STRING "File name (without .dll) of the ho
 
 # GoogleTest from the sources the distribution ships (package googletest).
 if(NW_WINDOWS_TESTS)
-  set(NW_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources")
-  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  add_subdirectory(${NW_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-  foreach(lib gtest gtest_main gmock)
-    if(NOT TARGET GTest::${lib})
-      add_library(GTest::${lib} ALIAS ${lib})
-    endif()
-  endforeach()
+  include(${CMAKE_CURRENT_LIST_DIR}/NightwellGoogleTestSource.cmake)
 
   # One Wine prefix per build folder, made once by the fixture test that
   # every test program needs. DISPLAY is emptied so nothing opens a window.
