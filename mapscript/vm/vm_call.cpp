@@ -11,7 +11,6 @@
 #include <cstring>
 
 extern "C" {
-#include <lauxlib.h>
 #include <lua.h>
 }
 
@@ -59,52 +58,14 @@ bool names_init_state(const char *name, size_t length) {
     return true;
 }
 
-// The last name called and its Lua string, kept in a registry slot. A host
-// calls the same few names frame after frame, and making the Lua string
-// (hashing the name and finding it among the state's strings) is the
-// dearest step of a call to a short function. Longer names are not kept.
-constexpr size_t cached_name_size = 64;
-
-struct name_cache {
-    int slot = LUA_NOREF;
-    bool valid = false;
-    size_t length = 0;
-    char name[cached_name_size] = {};
-};
-
-name_cache last_name;
-
-// Pushes `name` as a Lua string. Storing into the slot cannot allocate (it
-// exists from vm_call_open on), so nothing here can raise.
-void push_name(lua_State *L, const char *name, size_t length) {
-    if (last_name.valid && length == last_name.length && std::memcmp(name, last_name.name, length) == 0) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, last_name.slot);
-        return;
-    }
-    lua_pushlstring(L, name, length);
-    if (last_name.slot == LUA_NOREF || length >= cached_name_size)
-        return;
-    lua_pushvalue(L, -1);
-    lua_rawseti(L, LUA_REGISTRYINDEX, last_name.slot);
-    std::memcpy(last_name.name, name, length);
-    last_name.length = length;
-    last_name.valid = true;
-}
-
 // Pushes the raw global `name`: no metamethod runs, so nothing can raise.
 // Where it is not nil, the ordinary lookup would give the same value.
 void push_raw_global(lua_State *L, const char *name, size_t length) {
-    push_name(L, name, length);
+    lua_pushlstring(L, name, length);
     lua_rawget(L, LUA_GLOBALSINDEX);
 }
 
 } // namespace
-
-void vm_call_open(lua_State *L) {
-    lua_pushboolean(L, 0); // a placeholder: a nil would take no slot
-    last_name.slot = luaL_ref(L, LUA_REGISTRYINDEX);
-    last_name.valid = false;
-}
 
 void call_script_function(const char *name) {
     // A null name from the host names no function; treat it as "".

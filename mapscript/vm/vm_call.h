@@ -1,12 +1,6 @@
 // vm_call.h - calling script functions and the periodic timer.
 #pragma once
 
-struct lua_State;
-
-// Takes the registry slot that keeps the last called name; once per state,
-// before the first call.
-void vm_call_open(lua_State *L);
-
 // Calls the global script function `name` without arguments. An undefined
 // name is a non-fatal error; an error raised by the function, or by the
 // lookup of its name (a globals __index that raises), is fatal. Nothing is

@@ -2,7 +2,6 @@
 #include "vm/vm_state.h"
 
 #include "api/api_register.h"
-#include "vm/vm_call.h"
 #include "hostlua.h"
 #include "vm/vm_guard_library.h"
 #include "vm/vm_load.h"
@@ -49,7 +48,6 @@ bool vm_create() {
     lua_atpanic(vm.L, vm_panic);
     lua_setfileiofn(script_open_hook, script_close_hook);
     vm_open_libraries(vm.L);
-    vm_call_open(vm.L);
     if (!api_register(vm.L)) {
         lua_close(vm.L);
         vm.L = nullptr;
