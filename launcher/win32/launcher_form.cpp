@@ -281,10 +281,13 @@ LRESULT TForm1::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CLOSE:
         acQuitExecute();
         return 0;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    case WM_NCDESTROY: {
+        // The last message: the default handling still needs the handle.
+        HWND self = window_;
+        SetWindowLongPtrW(self, GWLP_USERDATA, 0);
         window_ = nullptr;
-        break;
+        return DefWindowProcW(self, message, wparam, lparam);
+    }
     default:
         break;
     }

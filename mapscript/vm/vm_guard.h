@@ -24,9 +24,9 @@
 // again, so a script's pcall cannot swallow it; an xpcall message handler,
 // which Lua runs with hooks off, is not run after a stop (the base library's
 // xpcall is replaced, vm_guard_library.h); and library functions that work
-// long without VM instructions (pattern matching, string.rep) read the same
-// deadline through vm_guard_check; and large blocks allocated read it too
-// (vm_guard_poll).
+// long without VM instructions (pattern matching, string.rep, table.sort)
+// read the same deadline through vm_guard_check; and large blocks allocated
+// read it too (vm_guard_poll).
 //
 // Pitfall: the guard sees only Lua code and the library functions named
 // above. A host function that blocks is outside its reach.

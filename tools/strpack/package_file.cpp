@@ -94,6 +94,8 @@ std::string read_entry(Reader &reader, std::string &key, int &text_length, uint3
     return {};
 }
 
+} // namespace
+
 // Letter case as the library ignores it: ASCII only.
 std::string lower_ascii(std::string s) {
     for (char &c : s)
@@ -101,8 +103,6 @@ std::string lower_ascii(std::string s) {
             c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
-
-} // namespace
 
 std::string build_package(const std::vector<PackageText> &entries) {
     size_t offset = directory_start;

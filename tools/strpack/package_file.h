@@ -29,6 +29,10 @@ struct PackageText {
 // checks them).
 std::string build_package(const std::vector<PackageText> &entries);
 
+// `s` with its ASCII letters in lower case: keys are looked up without
+// regard to letter case, whatever the reader's locale.
+std::string lower_ascii(std::string s);
+
 struct PackageContents {
     std::vector<PackageText> entries;
     // What the text form cannot hold, one line each ("entry N (key): ..."):

@@ -64,12 +64,6 @@ bool convert_field(std::string_view in, std::string &out, std::string &error) {
     return true;
 }
 
-std::string lower_ascii(std::string s) {
-    for (char &c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // One source line; false with `error` when it cannot be an entry.
 bool parse_line(std::string_view line, PackageText &entry, std::string &error) {
     size_t equals = line.find('=');
