@@ -23,6 +23,7 @@ packages=(
   dpkg-dev                          # apt-get source unpacks and checks the Lua 5.1 sources
   imagemagick xdotool               # screenshot of and mouse/keys for nightwell.exe's window under Wine
   unzip                             # the install tests unpack the Windows kit
+  nlohmann-json3-dev                # JSON of the script debugger's protocol
   qemu-user                         # runs the i686 Linux build's tests (the kernel refuses 32-bit programs)
   # The i686 Linux build's libraries, beside the 64-bit ones (multiarch i386)
   liblua5.1-0-dev:i386 libfreetype-dev:i386 libpng-dev:i386 libfontconfig-dev:i386 libpixman-1-dev:i386

@@ -1,0 +1,40 @@
+// debug_transport.h - one editor's connection to the script debugger.
+//
+// The debugger session speaks whole protocol messages (JSON objects); how
+// they travel is the transport's business. The socket transport frames them
+// as "Content-Length: <n>\r\n\r\n<body>" on a TCP connection to 127.0.0.1;
+// tests may hand the session a transport of their own.
+//
+// Call order: a listener (debug_listener.h) hands out one Transport per
+// accepted client; the session polls receive() with wait_ms 0 while scripts
+// run and with a wait while a script is paused, and drops the transport once
+// receive() answers closed.
+//
+// Pitfalls:
+//   - receive() never blocks longer than wait_ms, and never throws.
+//   - A body that is not JSON, or a header that cannot be read, is answered
+//     by the transport itself (an error response or a close): the session
+//     only ever sees well-formed objects.
+//   - After closed the transport stays closed; send() then returns false.
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+namespace mapscript::debug {
+
+enum class Receive { message, none, closed };
+
+class Transport {
+public:
+    virtual ~Transport() = default;
+
+    // The next whole message into `message` (message), nothing yet within
+    // wait_ms milliseconds (none), or the client is gone (closed).
+    virtual Receive receive(nlohmann::json &message, int wait_ms) = 0;
+
+    // Sends one message whole; false once the connection is gone.
+    virtual bool send(const nlohmann::json &message) = 0;
+};
+
+} // namespace mapscript::debug
