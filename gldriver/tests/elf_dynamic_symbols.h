@@ -13,6 +13,6 @@ struct ElfExports {
     std::string soname;              // DT_SONAME, empty when absent
 };
 
-// Reads the 64-bit little-endian ELF file at `path`; nullopt when it is not
-// one or its dynamic tables do not lie within the file.
+// Reads the 32- or 64-bit little-endian ELF file at `path`; nullopt when it
+// is not one or its dynamic tables do not lie within the file.
 std::optional<ElfExports> read_elf_exports(const std::string &path);
