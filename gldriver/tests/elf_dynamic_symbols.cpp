@@ -1,5 +1,6 @@
-// elf_dynamic_symbols.cpp - a small reader of .dynsym and DT_SONAME. Every
-// offset read from the file is checked against its size first.
+// elf_dynamic_symbols.cpp - a small reader of .dynsym, DT_SONAME and the
+// text-relocation marks of 32- and 64-bit files. Every offset read from the
+// file is checked against its size first.
 #include "elf_dynamic_symbols.h"
 
 #include <elf.h>
@@ -83,7 +84,7 @@ bool read_symbols(const Bytes &file, const std::vector<typename Elf::Shdr> &sect
 }
 
 template <class Elf>
-bool read_soname(const Bytes &file, const std::vector<typename Elf::Shdr> &sections,
+bool read_dynamic(const Bytes &file, const std::vector<typename Elf::Shdr> &sections,
                  const typename Elf::Shdr &dynamic, ElfExports &out) {
     using Dyn = typename Elf::Dyn;
     if (dynamic.sh_link >= sections.size())
@@ -94,6 +95,8 @@ bool read_soname(const Bytes &file, const std::vector<typename Elf::Shdr> &secti
             return false;
         if (entry.d_tag == DT_SONAME)
             out.soname = string_at(file, sections[dynamic.sh_link], entry.d_un.d_val);
+        if (entry.d_tag == DT_TEXTREL || (entry.d_tag == DT_FLAGS && (entry.d_un.d_val & DF_TEXTREL)))
+            out.text_relocations = true;
     }
     return true;
 }
@@ -107,7 +110,7 @@ std::optional<ElfExports> read_exports(const Bytes &file) {
     for (const auto &section : *sections) {
         if (section.sh_type == SHT_DYNSYM && !read_symbols<Elf>(file, *sections, section, exports))
             return std::nullopt;
-        if (section.sh_type == SHT_DYNAMIC && !read_soname<Elf>(file, *sections, section, exports))
+        if (section.sh_type == SHT_DYNAMIC && !read_dynamic<Elf>(file, *sections, section, exports))
             return std::nullopt;
     }
     return exports;
