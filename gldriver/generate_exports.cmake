@@ -2,11 +2,13 @@
 # sources. Run as a script at build time:
 #
 #   cmake -D LIST=<exports.list> -D OUT_DIR=<dir> -D MODE=shim|fake
-#         [-D OMIT=<name>] [-D ABI=elf64|win32|win64] -P generate_exports.cmake
+#         [-D OMIT=<name>] [-D ABI=elf64|elf32|win32|win64] -P generate_exports.cmake
 #
-# ABI picks the assembly: ELF x86-64 (the default), 32-bit Windows (PE,
-# leading underscores, the Glmf bodies pop their arguments) or 64-bit
-# Windows (PE, the Microsoft x64 convention in the recording stubs).
+# ABI picks the assembly: ELF x86-64 (the default), ELF i386 (position-
+# independent code without a PC-relative data operand: each stub finds the
+# table from its own address), 32-bit Windows (PE, leading underscores, the
+# Glmf bodies pop their arguments) or 64-bit Windows (PE, the Microsoft x64
+# convention in the recording stubs).
 #
 # MODE shim writes, for the nightdrv library:
 #   forward_stubs.S   one jump through the system entry table per forwarded
@@ -88,7 +90,10 @@ set(generated_banner "Generated from gldriver/exports.list by generate_exports.c
 if(NOT ABI)
   set(ABI elf64)
 endif()
-if(ABI STREQUAL "elf64")
+if(NOT ABI MATCHES "^(elf64|elf32|win32|win64)$")
+  message(FATAL_ERROR "ABI must be elf64, elf32, win32 or win64")
+endif()
+if(ABI MATCHES "^elf")
   set(asm_tail "\n# No executable stack.\n\t.section .note.GNU-stack,\"\",@progbits\n")
 else()
   set(asm_tail "")
@@ -97,13 +102,16 @@ endif()
 if(ABI STREQUAL "win32")
   set(c_prefix "_")
   set(word 4)
+elseif(ABI STREQUAL "elf32")
+  set(c_prefix "")
+  set(word 4)
 else()
   set(c_prefix "")
   set(word 8)
 endif()
 
 function(asm_function_head out name)
-  if(ABI STREQUAL "elf64")
+  if(ABI MATCHES "^elf")
     set(${out} "\t.globl ${name}\n\t.type ${name}, @function\n" PARENT_SCOPE)
   else()
     set(${out} "\t.globl ${c_prefix}${name}\n\t.def ${c_prefix}${name}; .scl 2; .type 32; .endef\n" PARENT_SCOPE)
@@ -111,17 +119,39 @@ function(asm_function_head out name)
 endfunction()
 
 function(asm_function_end out name)
-  if(ABI STREQUAL "elf64")
+  if(ABI MATCHES "^elf")
     set(${out} "\t.size ${name}, .-${name}\n" PARENT_SCOPE)
   else()
     set(${out} "" PARENT_SCOPE)
   endif()
 endfunction()
 
+# A local function that answers its return address in %ecx: the one way
+# 32-bit x86 code learns where it is. The thunk's own call and return leave
+# the stack as they found it.
+function(asm_pc_thunk out name)
+  set(${out} "\n\t.p2align 4\n\t.type ${name}, @function\n${name}:\n\tmovl (%esp), %ecx\n\tret\n\t.size ${name}, .-${name}\n" PARENT_SCOPE)
+endfunction()
+
+# The address of the global offset table in %ecx, from the thunk: the
+# assembler fixes up the addend of the add that follows the call.
+function(asm_load_got out thunk)
+  set(${out} "\tcall ${thunk}\n\taddl $_GLOBAL_OFFSET_TABLE_, %ecx\n" PARENT_SCOPE)
+endfunction()
+
 # One jump through slot `offset` (bytes) of the system entry table.
 function(asm_table_jump out offset)
   if(ABI STREQUAL "win32")
     set(${out} "\tjmp *${c_prefix}nightdrv_system_entries+${offset}\n" PARENT_SCOPE)
+  elseif(ABI STREQUAL "elf32")
+    # The table is the shim's own (hidden) data, at a fixed distance from
+    # the offset table that the link fixes. %ecx is the one register used:
+    # it is a scratch register at every call and, like every register,
+    # carries no argument (all arguments are on the stack), and the stub
+    # pushes nothing, so the system entry sees the caller's stack and
+    # returns straight to the caller.
+    asm_load_got(got nightdrv_pc_thunk)
+    set(${out} "${got}\tjmp *nightdrv_system_entries@GOTOFF+${offset}(%ecx)\n" PARENT_SCOPE)
   else()
     set(${out} "\tjmp *nightdrv_system_entries+${offset}(%rip)\n" PARENT_SCOPE)
   endif()
@@ -132,6 +162,10 @@ function(write_shim)
   string(APPEND stubs "# Each forwarded export is a single indirect jump through its slot of the\n")
   string(APPEND stubs "# system entry table: the arguments, registers and stack reach the system\n")
   string(APPEND stubs "# entry untouched, and it returns straight to the caller.\n\t.text\n")
+  if(ABI STREQUAL "elf32")
+    asm_pc_thunk(thunk nightdrv_pc_thunk)
+    string(APPEND stubs "${thunk}")
+  endif()
   set(nothing_heads "")
   set(nothing_names "")
   set(table_names "")
@@ -208,6 +242,16 @@ function(write_fake)
   string(APPEND stubs "# Each entry's body loads its table slot number and goes to the common\n")
   string(APPEND stubs "# recorder. On ELF the exported name is an indirect function: every lookup\n")
   string(APPEND stubs "# of it runs its resolver, which counts the lookup and answers the body.\n\t.text\n")
+  if(ABI STREQUAL "elf32")
+    # The resolvers' common tail: fake_gl_count_lookup(slot %edx, body %eax)
+    # called as C wants it, on a 16-byte aligned stack. It answers in %eax.
+    asm_pc_thunk(thunk fake_gl_pc_thunk)
+    string(APPEND stubs "${thunk}")
+    string(APPEND stubs "\n\t.p2align 4\n\t.type fake_gl_resolve, @function\nfake_gl_resolve:\n")
+    string(APPEND stubs "\tpushl %ebp\n\tmovl %esp, %ebp\n\tandl $-16, %esp\n\tsubl $8, %esp\n")
+    string(APPEND stubs "\tpushl %eax\n\tpushl %edx\n\tcall fake_gl_count_lookup\n\tleave\n\tret\n")
+    string(APPEND stubs "\t.size fake_gl_resolve, .-fake_gl_resolve\n")
+  endif()
   set(table_names "")
   set(slot 0)
   foreach(name role IN ZIP_LISTS names roles)
@@ -221,6 +265,12 @@ function(write_fake)
         string(APPEND stubs "\n\t.p2align 4\n\t.type ${body}, @function\n${body}:\n\tmovl $${slot}, %eax\n\tjmp fake_gl_record_call\n\t.size ${body}, .-${body}\n")
         string(APPEND stubs "\t.globl ${name}\n\t.type ${name}, @gnu_indirect_function\n${name}:\n")
         string(APPEND stubs "\tmovl $${slot}, %edi\n\tleaq ${body}(%rip), %rsi\n\tjmp fake_gl_count_lookup\n\t.size ${name}, .-${name}\n")
+      elseif(ABI STREQUAL "elf32")
+        set(body "fake_gl_body_${slot}")
+        asm_load_got(got fake_gl_pc_thunk)
+        string(APPEND stubs "\n\t.p2align 4\n\t.type ${body}, @function\n${body}:\n\tmovl $${slot}, %eax\n\tjmp fake_gl_record_call\n\t.size ${body}, .-${body}\n")
+        string(APPEND stubs "\t.globl ${name}\n\t.type ${name}, @gnu_indirect_function\n${name}:\n")
+        string(APPEND stubs "${got}\tleal ${body}@GOTOFF(%ecx), %eax\n\tmovl $${slot}, %edx\n\tjmp fake_gl_resolve\n\t.size ${name}, .-${name}\n")
       else()
         asm_function_head(head ${name})
         asm_function_end(tail ${name})

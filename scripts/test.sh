@@ -11,7 +11,8 @@
 #   6. the release archives, packed from the release and 32-bit Windows builds
 #      (scripts/package.sh) and checked unpacked (scripts/check-packages.sh);
 #   7. an i686 Linux build whose tests run under qemu-i386: the 32-bit
-#      layouts at run time, and the main job against the x86-64 build.
+#      layouts and the driver shim's 32-bit stubs at run time, and the main
+#      job against the x86-64 build.
 # Build folders live under build/ and are reused on the next run. Every test
 # carries its own timeout; --timeout only backs up one that was given none.
 set -euo pipefail
@@ -75,6 +76,12 @@ stage "i686 build under qemu-i386"
 #       profiler's double arithmetic;
 #   hostlua_tests, vgui_tests, hudkit_tests, hudkit_text_tests  the host Lua
 #       library, the toolkit and the UI over 32-bit panels and tables;
+#   gldriver_tests  the driver shim's 32-bit jump stubs (position-independent,
+#       through a PC thunk) against the recording system library: byte, short,
+#       float and double arguments in their stack words, the forced pixel
+#       format, the extension string, loading and the 32-bit export table
+#       (its address-space cap case is skipped: qemu accepts the cap and does
+#       not apply it);
 #   and then the main job on the sample beside the x86-64 build's (below).
 # Left out for time: the tools' suites. Left out as they test the machine
 # more than the code under qemu: corekit_tests, os_tests and devhost_tests
@@ -84,9 +91,9 @@ stage "i686 build under qemu-i386"
 # and the flags dialog.
 configure build/i686 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-linux-i686.cmake
 cmake --build build/i686 -j"$jobs" --target mapscript_layout32_tests hudkit_layout32_tests mapscript_tests \
-  corekit_core_tests hostlua_tests vgui_tests hudkit_tests hudkit_text_tests devhost hudkit
+  corekit_core_tests hostlua_tests vgui_tests hudkit_tests hudkit_text_tests gldriver_tests devhost hudkit
 ctest --test-dir build/i686 --timeout 600 --output-on-failure -j"$jobs" --no-tests=error \
-  -R '^(mapscript_layout32|hudkit_layout32|mapscript|corekit_core|hostlua|vgui|hudkit|hudkit_text)_tests$'
+  -R '^(mapscript_layout32|hudkit_layout32|mapscript|corekit_core|hostlua|vgui|hudkit|hudkit_text|gldriver)_tests$'
 # The main job on the sample, by the x86-64 build and under qemu-i386 by the
 # i686 one, each from a folder of its own with the same relative paths (the
 # console, which the frames show, names the files it writes): the console

@@ -15,7 +15,8 @@ PIXELFORMATDESCRIPTOR seen_by_system;
 bool system_saw_descriptor = false;
 
 void snapshot_descriptor(const FakeGlCall *call) {
-    const auto *descriptor = reinterpret_cast<const PIXELFORMATDESCRIPTOR *>(call->integer_registers[1]);
+    const auto *descriptor =
+        reinterpret_cast<const PIXELFORMATDESCRIPTOR *>(static_cast<std::uintptr_t>(integer_argument(*call, 1)));
     system_saw_descriptor = descriptor != nullptr;
     if (descriptor)
         std::memcpy(&seen_by_system, descriptor, sizeof seen_by_system);
@@ -75,7 +76,8 @@ protected:
     }
     ChoosePixelFormat choose() const { return shim_->get<ChoosePixelFormat>("wglChoosePixelFormat"); }
 
-    HDC dc_ = reinterpret_cast<HDC>(std::uintptr_t{0x0123456789ABCDEF});
+    // A handle with distinct bytes, cut to the width of a pointer.
+    HDC dc_ = reinterpret_cast<HDC>(static_cast<std::uintptr_t>(0x0123456789ABCDEFull));
 };
 
 TEST_F(PixelFormat, SixteenBitRequestReachesTheSystemForcedAndTheCallerKeepsIt) {
@@ -84,8 +86,8 @@ TEST_F(PixelFormat, SixteenBitRequestReachesTheSystemForcedAndTheCallerKeepsIt) 
     fake_.set_result(7);
     EXPECT_EQ(choose()(dc_, &request), 7);
     EXPECT_EQ(fake_.last_entry(), "wglChoosePixelFormat");
-    EXPECT_EQ(fake_.last().integer_registers[0], reinterpret_cast<std::uintptr_t>(dc_));
-    EXPECT_EQ(fake_.last().integer_registers[1], reinterpret_cast<std::uintptr_t>(&request));
+    EXPECT_EQ(integer_argument(fake_.last(), 0), reinterpret_cast<std::uintptr_t>(dc_));
+    EXPECT_EQ(integer_argument(fake_.last(), 1), reinterpret_cast<std::uintptr_t>(&request));
     ASSERT_TRUE(system_saw_descriptor);
     EXPECT_TRUE(same_bytes(seen_by_system, expected));
     EXPECT_TRUE(same_bytes(request, expected));

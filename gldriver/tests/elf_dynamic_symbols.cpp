@@ -1,5 +1,6 @@
-// elf_dynamic_symbols.cpp - a small reader of .dynsym and DT_SONAME. Every
-// offset read from the file is checked against its size first.
+// elf_dynamic_symbols.cpp - a small reader of .dynsym, DT_SONAME and the
+// text-relocation marks of 32- and 64-bit files. Every offset read from the
+// file is checked against its size first.
 #include "elf_dynamic_symbols.h"
 
 #include <elf.h>
@@ -13,6 +14,23 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
+// The record types of one ELF class. The symbol's binding and type sit in
+// the same bits of st_info in both classes.
+struct Elf32 {
+    static constexpr unsigned char file_class = ELFCLASS32;
+    using Ehdr = Elf32_Ehdr;
+    using Shdr = Elf32_Shdr;
+    using Sym = Elf32_Sym;
+    using Dyn = Elf32_Dyn;
+};
+struct Elf64 {
+    static constexpr unsigned char file_class = ELFCLASS64;
+    using Ehdr = Elf64_Ehdr;
+    using Shdr = Elf64_Shdr;
+    using Sym = Elf64_Sym;
+    using Dyn = Elf64_Dyn;
+};
+
 template <class Record>
 bool read_at(const Bytes &file, std::size_t offset, Record &out) {
     if (offset > file.size() || file.size() - offset < sizeof(Record))
@@ -21,7 +39,8 @@ bool read_at(const Bytes &file, std::size_t offset, Record &out) {
     return true;
 }
 
-std::string string_at(const Bytes &file, const Elf64_Shdr &strings, std::size_t index) {
+template <class Shdr>
+std::string string_at(const Bytes &file, const Shdr &strings, std::size_t index) {
     if (strings.sh_offset > file.size() || strings.sh_size > file.size() - strings.sh_offset ||
         index >= strings.sh_size)
         return {};
@@ -29,25 +48,29 @@ std::string string_at(const Bytes &file, const Elf64_Shdr &strings, std::size_t 
     return std::string(begin, strnlen(begin, strings.sh_size - index));
 }
 
-std::optional<std::vector<Elf64_Shdr>> section_headers(const Bytes &file) {
-    Elf64_Ehdr header;
+template <class Elf>
+std::optional<std::vector<typename Elf::Shdr>> section_headers(const Bytes &file) {
+    using Shdr = typename Elf::Shdr;
+    typename Elf::Ehdr header;
     if (!read_at(file, 0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
-        header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_shentsize != sizeof(Elf64_Shdr))
+        header.e_ident[EI_CLASS] != Elf::file_class || header.e_shentsize != sizeof(Shdr))
         return std::nullopt;
-    std::vector<Elf64_Shdr> sections(header.e_shnum);
+    std::vector<Shdr> sections(header.e_shnum);
     for (std::size_t i = 0; i < sections.size(); ++i)
-        if (!read_at(file, header.e_shoff + i * sizeof(Elf64_Shdr), sections[i]))
+        if (!read_at(file, header.e_shoff + i * sizeof(Shdr), sections[i]))
             return std::nullopt;
     return sections;
 }
 
-bool read_symbols(const Bytes &file, const std::vector<Elf64_Shdr> &sections, const Elf64_Shdr &table,
-                  ElfExports &out) {
+template <class Elf>
+bool read_symbols(const Bytes &file, const std::vector<typename Elf::Shdr> &sections,
+                  const typename Elf::Shdr &table, ElfExports &out) {
+    using Sym = typename Elf::Sym;
     if (table.sh_link >= sections.size())
         return false;
-    const Elf64_Shdr &strings = sections[table.sh_link];
-    for (std::size_t at = 0; at + sizeof(Elf64_Sym) <= table.sh_size; at += sizeof(Elf64_Sym)) {
-        Elf64_Sym symbol;
+    const auto &strings = sections[table.sh_link];
+    for (std::size_t at = 0; at + sizeof(Sym) <= table.sh_size; at += sizeof(Sym)) {
+        Sym symbol;
         if (!read_at(file, table.sh_offset + at, symbol))
             return false;
         const unsigned binding = ELF64_ST_BIND(symbol.st_info);
@@ -60,18 +83,37 @@ bool read_symbols(const Bytes &file, const std::vector<Elf64_Shdr> &sections, co
     return true;
 }
 
-bool read_soname(const Bytes &file, const std::vector<Elf64_Shdr> &sections, const Elf64_Shdr &dynamic,
-                 ElfExports &out) {
+template <class Elf>
+bool read_dynamic(const Bytes &file, const std::vector<typename Elf::Shdr> &sections,
+                 const typename Elf::Shdr &dynamic, ElfExports &out) {
+    using Dyn = typename Elf::Dyn;
     if (dynamic.sh_link >= sections.size())
         return false;
-    for (std::size_t at = 0; at + sizeof(Elf64_Dyn) <= dynamic.sh_size; at += sizeof(Elf64_Dyn)) {
-        Elf64_Dyn entry;
+    for (std::size_t at = 0; at + sizeof(Dyn) <= dynamic.sh_size; at += sizeof(Dyn)) {
+        Dyn entry;
         if (!read_at(file, dynamic.sh_offset + at, entry))
             return false;
         if (entry.d_tag == DT_SONAME)
             out.soname = string_at(file, sections[dynamic.sh_link], entry.d_un.d_val);
+        if (entry.d_tag == DT_TEXTREL || (entry.d_tag == DT_FLAGS && (entry.d_un.d_val & DF_TEXTREL)))
+            out.text_relocations = true;
     }
     return true;
+}
+
+template <class Elf>
+std::optional<ElfExports> read_exports(const Bytes &file) {
+    const auto sections = section_headers<Elf>(file);
+    if (!sections)
+        return std::nullopt;
+    ElfExports exports;
+    for (const auto &section : *sections) {
+        if (section.sh_type == SHT_DYNSYM && !read_symbols<Elf>(file, *sections, section, exports))
+            return std::nullopt;
+        if (section.sh_type == SHT_DYNAMIC && !read_dynamic<Elf>(file, *sections, section, exports))
+            return std::nullopt;
+    }
+    return exports;
 }
 
 } // namespace
@@ -79,15 +121,7 @@ bool read_soname(const Bytes &file, const std::vector<Elf64_Shdr> &sections, con
 std::optional<ElfExports> read_elf_exports(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto sections = section_headers(file);
-    if (!sections)
-        return std::nullopt;
-    ElfExports exports;
-    for (const Elf64_Shdr &section : *sections) {
-        if (section.sh_type == SHT_DYNSYM && !read_symbols(file, *sections, section, exports))
-            return std::nullopt;
-        if (section.sh_type == SHT_DYNAMIC && !read_soname(file, *sections, section, exports))
-            return std::nullopt;
-    }
-    return exports;
+    if (file.size() > EI_CLASS && file[EI_CLASS] == ELFCLASS32)
+        return read_exports<Elf32>(file);
+    return read_exports<Elf64>(file);
 }

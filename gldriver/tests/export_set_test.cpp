@@ -51,6 +51,9 @@ TEST(ExportSet, SharedLibraryExportsExactlyTheListedFunctions) {
     EXPECT_TRUE(exports->indirect_functions.empty()) << *exports->indirect_functions.begin();
     EXPECT_TRUE(exports->others.empty()) << *exports->others.begin();
     EXPECT_EQ(exports->soname, "opengl32.dll");
+    // Code the loader must patch (a stub addressing the table absolutely)
+    // is private to each process and writable while it loads.
+    EXPECT_FALSE(exports->text_relocations);
 }
 
 TEST(ExportSet, RecordingSystemLibrariesExportTheTableNames) {

@@ -55,7 +55,7 @@ TEST_P(ExtensionString, HidesFirstOccurrenceOfEachNameKeepingLength) {
     EXPECT_EQ(text(answer), c.expected);
     EXPECT_NE(reinterpret_cast<const void *>(answer), static_cast<const void *>(c.system)) << "not a copy";
     EXPECT_EQ(fake_.last_entry(), "glGetString");
-    EXPECT_EQ(fake_.last().integer_registers[0] & 0xFFFFFFFF, GL_EXTENSIONS);
+    EXPECT_EQ(integer_argument(fake_.last(), 0) & 0xFFFFFFFF, GL_EXTENSIONS);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExtensionString, ::testing::ValuesIn(blank_cases),
@@ -138,6 +138,8 @@ private:
 TEST_F(ExtensionCache, CopyThatCannotBeMadeGivesNullAndTheNextCallAsksAgain) {
     if (NW_SANITIZED)
         GTEST_SKIP() << "an address-space cap cannot work under a sanitizer's shadow memory";
+    if (NW_EMULATED)
+        GTEST_SKIP() << "qemu's user mode accepts an address-space cap but does not apply it";
     EXPECT_EXIT(FailedCopy(fake_, get_string()).run(), ::testing::ExitedWithCode(0), "");
 }
 
@@ -149,7 +151,7 @@ TEST_F(ExtensionCache, OtherNamesGoToTheSystemOnEveryCallUnchanged) {
             fake_.set_result(word(answer));
             EXPECT_EQ(reinterpret_cast<const void *>(get_string()(name)), static_cast<const void *>(answer));
             EXPECT_EQ(fake_.calls(), calls + 1);
-            EXPECT_EQ(fake_.last().integer_registers[0] & 0xFFFFFFFF, name);
+            EXPECT_EQ(integer_argument(fake_.last(), 0) & 0xFFFFFFFF, name);
         }
     }
 }

@@ -24,6 +24,19 @@ inline constexpr char fake_path_missing[] = NW_GL_SYSTEM_DIR_MISSING "/opengl32.
 // True while the library at `path` is mapped in this process.
 bool library_is_loaded(const char *path);
 
+// Argument `index` of a recorded call whose arguments are all integers or
+// pointers no wider than a word: the place the convention gives it. Only
+// the argument's own width is defined; mask a narrower one.
+inline std::uint64_t integer_argument(const FakeGlCall &call, std::size_t index) {
+#if defined(__i386__)
+    return call.stack_words[index];
+#else
+    // System V x86-64: the first six in registers, the rest on the stack.
+    constexpr std::size_t register_count = 6;
+    return index < register_count ? call.integer_registers[index] : call.stack_words[index - register_count];
+#endif
+}
+
 // A handle on the recording system library and its control exports.
 class FakeSystemLibrary {
 public:

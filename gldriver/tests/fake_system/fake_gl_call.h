@@ -13,8 +13,21 @@
 #include <cstddef>
 #include <cstdint>
 
-// One call, as the x86-64 System V convention passes it. record_call.S
-// writes this record word by word: keep the two in step.
+// One call, as the machine's convention passes it. record_call.S (x86-64)
+// and record_call_i386.S write this record word by word: keep them in step.
+// The two layouts differ in what a call carries: registers and stack words
+// on x86-64, stack words alone on 32-bit x86.
+#if defined(__i386__)
+struct FakeGlCall {
+    std::uint64_t slot;              // table slot of the entry that was called
+    std::uint64_t calls;             // calls received since the last reset
+    std::uint32_t stack_words[16];   // the 4-byte words above the return address
+};
+
+static_assert(offsetof(FakeGlCall, calls) == 8);
+static_assert(offsetof(FakeGlCall, stack_words) == 16);
+static_assert(sizeof(FakeGlCall) == 80);
+#else
 struct FakeGlCall {
     std::uint64_t slot;                 // table slot of the entry that was called
     std::uint64_t calls;                // calls received since the last reset
@@ -28,6 +41,7 @@ static_assert(offsetof(FakeGlCall, integer_registers) == 16);
 static_assert(offsetof(FakeGlCall, vector_registers) == 64);
 static_assert(offsetof(FakeGlCall, stack_words) == 128);
 static_assert(sizeof(FakeGlCall) == 192);
+#endif
 
 // Called during each call, after it is recorded and before the entry
 // returns: the moment to look at memory the arguments point to.
