@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "os/system_kind.h"
+
 namespace launcher {
 
 // What differs between Windows and POSIX installations.
@@ -26,11 +28,7 @@ struct PathStyle {
 
 inline constexpr PathStyle windows_path_style{'\\', "hl.exe", 4};
 inline constexpr PathStyle posix_path_style{'/', "hl", 0};
-#ifdef _WIN32
-inline constexpr PathStyle host_path_style = windows_path_style;
-#else
-inline constexpr PathStyle host_path_style = posix_path_style;
-#endif
+inline constexpr PathStyle host_path_style = os::windows_host ? windows_path_style : posix_path_style;
 
 // The shim keeps its Windows file names on every system: the engine loads it
 // under the name of the system OpenGL library.

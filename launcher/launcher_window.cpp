@@ -26,12 +26,6 @@ namespace {
 const char *const background_resource = ":/nightwell/background.jpg";
 const char *const icon_resource = ":/nightwell/icon.jpg";
 
-// Fade-in: every tick adds a step until the window is nearly opaque, then it
-// snaps to fully opaque: from 0 that is 25 ticks, a quarter second.
-constexpr int fade_interval_ms = 10;
-constexpr int fade_step = 10;
-constexpr int nearly_opaque = 245;
-constexpr int fully_opaque = 255;
 
 // Height of one item in an open drop-down list, as designed for the window
 // font; the plain item delegate honours it where the style's menu-like one
@@ -203,12 +197,9 @@ void TForm1::FormKeyPress(int key) {
 }
 
 void TForm1::Timer1Timer() {
-    if (opacity_ <= nearly_opaque)
-        opacity_ += fade_step;
-    if (opacity_ >= nearly_opaque) {
-        opacity_ = fully_opaque;
+    opacity_ = fade_next_opacity(opacity_);
+    if (opacity_ == fully_opaque)
         Timer1->stop();
-    }
     setWindowOpacity(static_cast<double>(opacity_) / fully_opaque);
 }
 

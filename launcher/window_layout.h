@@ -27,6 +27,21 @@ inline constexpr Rgb white{255, 255, 255};
 // The pixel size of the window's own font, which the boxes use too.
 inline constexpr int window_font_pixels = 11;
 
+// Fade-in: every tick adds a step until the window is nearly opaque, then it
+// snaps to fully opaque: from 0 that is 25 ticks, a quarter second.
+inline constexpr int fade_interval_ms = 10;
+inline constexpr int fade_step = 10;
+inline constexpr int nearly_opaque = 245;
+inline constexpr int fully_opaque = 255;
+
+// The opacity after one more tick of the fade; the fade is over once this
+// returns fully_opaque.
+constexpr int fade_next_opacity(int opacity) {
+    if (opacity <= nearly_opaque)
+        opacity += fade_step;
+    return opacity >= nearly_opaque ? fully_opaque : opacity;
+}
+
 // What a label does: the three action labels react to the mouse.
 enum class LabelRole { Caption, Title, Exit, Continue };
 

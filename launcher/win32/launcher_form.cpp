@@ -18,13 +18,8 @@ namespace launcher {
 namespace {
 const wchar_t *const window_class = L"NightwellLauncher";
 
-// Fade-in: every tick adds a step until the window is nearly opaque, then it
-// snaps to fully opaque: from 0 that is 25 ticks, a quarter second.
+// The fade-in's timer (its pace and steps: window_layout.h).
 constexpr UINT_PTR fade_timer = 1;
-constexpr UINT fade_interval_ms = 10;
-constexpr int fade_step = 10;
-constexpr int nearly_opaque = 245;
-constexpr int fully_opaque = 255;
 
 // Height of one item in an open list and of the closed box's text field; the
 // field's border makes the whole box 21 pixels high. The boxes draw their own
@@ -199,12 +194,9 @@ void TForm1::FormKeyPress(int key) {
 }
 
 void TForm1::Timer1Timer() {
-    if (opacity_ <= nearly_opaque)
-        opacity_ += fade_step;
-    if (opacity_ >= nearly_opaque) {
-        opacity_ = fully_opaque;
+    opacity_ = fade_next_opacity(opacity_);
+    if (opacity_ == fully_opaque)
         KillTimer(window_, fade_timer);
-    }
     ++ticks_;
     SetLayeredWindowAttributes(window_, 0, static_cast<BYTE>(opacity_), LWA_ALPHA);
     report_fade();
