@@ -21,7 +21,7 @@ struct memory_state {
     size_t in_use = 0;
     size_t limit = 0; // in force while open; 0: none
     bool open = false; // script code runs
-    bool refused = false;
+    bool refused = false; // only while open: closing clears it
 };
 
 memory_state memory;
@@ -63,7 +63,6 @@ size_t vm_memory_in_use() { return memory.in_use; }
 void vm_memory_open() {
     memory.limit = vm_memory_budget_bytes();
     memory.open = true;
-    memory.refused = false;
 }
 
 void vm_memory_close() {
