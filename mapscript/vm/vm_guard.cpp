@@ -133,7 +133,8 @@ void guard_hook(lua_State *L, lua_Debug *ar) {
 // The outermost entry takes the budgets in force and starts a fresh count;
 // nested entries run on the outer one's budgets.
 void enter(const char *entry_name) {
-    if (guard.depth++ > 0) [[unlikely]] // the host calls from its own frame, mostly
+    // Mostly the host calls from its own frame: a nested entry is the rare one.
+    if (guard.depth++ > 0) [[unlikely]]
         return;
     guard.entry_name = entry_name;
     guard.budget_ms = vm_budget_ms();
