@@ -296,6 +296,35 @@ TEST_F(VmDiagnostics, MemoryBudgetStopsAScriptThatGrowsWithoutEnd) {
     EXPECT_EQ(host.console, "");
 }
 
+// The VM keeps the budget it converted and whether its hook is set; neither
+// may go stale: a value the host changes counts from the next call without a
+// load, and a state made anew (the library loaded again) is guarded again.
+TEST_F(VmDiagnostics, GuardFollowsItsVariableBetweenCallsAndOnANewState) {
+    const char *script = "function spin() while true do end end\n"
+                         "function idle() end\n";
+    set_variable("ms_script_budget_ms", 0);
+    ASSERT_EQ(load(script), 1);
+    EXPECT_EQ(VM_CallFunction("idle"), 1);
+    EXPECT_EQ(lua_gethook(vm.L), nullptr);
+    set_variable("ms_script_budget_ms", 20);
+    EXPECT_EQ(VM_CallFunction("idle"), 1);
+    ASSERT_NE(lua_gethook(vm.L), nullptr) << "the changed value counts at once";
+    EXPECT_EQ(VM_CallFunction("spin"), 1);
+    EXPECT_NE(host.console.find("test:1: function 'spin' ran longer than 20 ms and was stopped"), std::string::npos)
+        << host.console;
+
+    vm_process_detach();
+    vm_process_attach();
+    ASSERT_EQ(VM_GiveFuncPtrs(&host.table, &host.globals), 1);
+    clear();
+    ASSERT_EQ(load(script), 1);
+    EXPECT_EQ(VM_CallFunction("idle"), 1);
+    ASSERT_NE(lua_gethook(vm.L), nullptr) << "the new state is guarded";
+    EXPECT_EQ(VM_CallFunction("spin"), 1);
+    EXPECT_NE(host.console.find("test:1: function 'spin' ran longer than 20 ms and was stopped"), std::string::npos)
+        << host.console;
+}
+
 TEST_F(VmDiagnostics, BudgetZeroTakesTheGuardAway) {
     ASSERT_EQ(load("x = 1\n"), 1);
     EXPECT_EQ(VM_Execute(0, "x = 2"), 1);

@@ -65,6 +65,23 @@ void push_raw_global(lua_State *L, const char *name, size_t length) {
     lua_rawget(L, LUA_GLOBALSINDEX);
 }
 
+// The raw global was nil, and has been popped: looks the name up again
+// through the globals' metatable, inside a protected call, and calls what it
+// finds. Out of line: a defined function, the common case, never comes here.
+[[gnu::noinline]] void call_through_lookup(lua_State *L, const char *name) {
+    guarded_lookup lookup{name, false};
+    int status = 0;
+    {
+        vm_entry_scope entry(name); // the lookup's __index is script code too
+        status = lua_cpcall(L, lookup_and_call, &lookup);
+    }
+    if (status == 0 && lookup.undefined) {
+        vm_error(vm_severity::nonfatal, "attempt to call an undefined function (%s)\n", name);
+        return;
+    }
+    report_status(status, vm_severity::fatal);
+}
+
 } // namespace
 
 void call_script_function(const char *name) {
@@ -78,24 +95,14 @@ void call_script_function(const char *name) {
     // The common case, a defined function, needs no protected lookup; only a
     // name that reads as nil may reach the globals' __index.
     push_raw_global(L, name, length);
-    if (!lua_isnil(L, -1)) {
-        int status = vm_pcall(L, 0, 0, name);
-        if (status != 0)
-            report_status(status, vm_severity::fatal);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        call_through_lookup(L, name);
         return;
     }
-    lua_pop(L, 1);
-    guarded_lookup lookup{name, false};
-    int status = 0;
-    {
-        vm_entry_scope entry(name); // the lookup's __index is script code too
-        status = lua_cpcall(L, lookup_and_call, &lookup);
-    }
-    if (status == 0 && lookup.undefined) {
-        vm_error(vm_severity::nonfatal, "attempt to call an undefined function (%s)\n", name);
-        return;
-    }
-    report_status(status, vm_severity::fatal);
+    int status = vm_pcall(L, 0, 0, name);
+    if (status != 0)
+        report_status(status, vm_severity::fatal);
 }
 
 void vm_run_periodic() {

@@ -87,7 +87,10 @@ MAPSCRIPT_API int32_t VM_LoadScript(const char *name) {
     return load_script(name) ? 1 : 0;
 }
 
-MAPSCRIPT_API int32_t VM_CallFunction(const char *name) {
+// The host's call of a script function, made frame after frame: the call,
+// the protected call and the entry's bookkeeping are inlined into one
+// function (flatten), their rare paths staying out of line.
+[[gnu::flatten]] MAPSCRIPT_API int32_t VM_CallFunction(const char *name) {
     if (!vm_ready("VM_CallFunction"))
         return 0;
     call_script_function(name);

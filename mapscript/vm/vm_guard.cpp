@@ -3,6 +3,7 @@
 #include "vm/vm_guard.h"
 
 #include "os/perf_counter.h"
+#include "vm/vm_memory.h"
 #include "vm/vm_settings.h"
 #include "vm/vm_state.h"
 #include "vm/vm_traceback.h"
@@ -29,6 +30,7 @@ struct guard_state {
     uint32_t budget_ms = 0; // of the running entry; 0: off
     bool clock_started = false;
     bool expired = false;
+    bool hooked = false;   // the hook is set on vm.L
     int64_t deadline = 0; // in perf_counter ticks
     const char *entry_name = nullptr; // the global the host called, if any
     char message[vm_error_size] = {};
@@ -117,28 +119,38 @@ void guard_hook(lua_State *L, lua_Debug *ar) {
         expire(L, ar, 0);
 }
 
-// The outermost entry takes the budget in force and starts a fresh count;
-// nested entries run on the outer one's budget.
-void enter(const char *entry_name) {
-    if (guard.depth++ > 0)
-        return;
-    guard.entry_name = entry_name;
-    guard.budget_ms = vm_budget_ms();
-    guard.clock_started = false;
-    guard.expired = false;
-    // Asked of the state itself: a state closed and created anew (the
-    // library unloaded and loaded again) starts without the hook.
-    bool wanted = guard.budget_ms > 0;
-    bool hooked = lua_gethook(vm.L) == guard_hook;
-    if (wanted == hooked)
-        return; // the hook in force stays; after a stop it puts its own count back
+// Sets the hook on vm.L when the guard is on, takes it away when it is off.
+// Out of line: taken only when ms_script_budget_ms went to or from 0, or on
+// a new state.
+[[gnu::noinline]] void switch_hook(bool wanted) {
+    guard.hooked = wanted;
     if (wanted)
         set_hook(vm.L, instructions_per_check);
     else
         lua_sethook(vm.L, nullptr, 0, 0);
 }
 
-void leave() { --guard.depth; }
+// The outermost entry takes the budgets in force and starts a fresh count;
+// nested entries run on the outer one's budgets.
+void enter(const char *entry_name) {
+    // Mostly the host calls from its own frame: a nested entry is the rare one.
+    if (guard.depth++ > 0) [[unlikely]]
+        return;
+    guard.entry_name = entry_name;
+    guard.budget_ms = vm_budget_ms();
+    guard.clock_started = false;
+    guard.expired = false;
+    vm_memory_open();
+    // The hook in force stays; after a stop it puts its own count back.
+    bool wanted = guard.budget_ms > 0;
+    if (wanted != guard.hooked)
+        switch_hook(wanted);
+}
+
+void leave() {
+    if (--guard.depth == 0) [[likely]]
+        vm_memory_close();
+}
 
 // The innermost function of L that is Lua code, for the message of a stop
 // inside a library function; the library function itself if there is none.
@@ -186,15 +198,17 @@ void vm_guard_check(lua_State *L) {
     expire(L, &ar, level);
 }
 
+void vm_guard_new_state() { guard.hooked = false; }
+
 vm_entry_scope::vm_entry_scope(const char *entry_name) { enter(entry_name); }
 
 vm_entry_scope::~vm_entry_scope() { leave(); }
 
-int vm_pcall(lua_State *L, int nargs, int nresults, const char *entry_name) {
-    if (!vm_traceback_wanted()) {
-        vm_entry_scope scope(entry_name);
-        return lua_pcall(L, nargs, nresults, 0);
-    }
+namespace {
+
+// The protected call with the stack handler below the function. Out of
+// line: the call without it is the common one and stays short.
+[[gnu::noinline]] int traced_pcall(lua_State *L, int nargs, int nresults, const char *entry_name) {
     // Pushed outside the entry: only inside it may an allocation be refused.
     int handler = lua_gettop(L) - nargs;
     lua_pushcfunction(L, vm_traceback_handler);
@@ -206,4 +220,13 @@ int vm_pcall(lua_State *L, int nargs, int nresults, const char *entry_name) {
     }
     lua_remove(L, handler);
     return status;
+}
+
+} // namespace
+
+int vm_pcall(lua_State *L, int nargs, int nresults, const char *entry_name) {
+    if (vm_traceback_wanted())
+        return traced_pcall(L, nargs, nresults, entry_name);
+    vm_entry_scope scope(entry_name);
+    return lua_pcall(L, nargs, nresults, 0);
 }

@@ -32,8 +32,6 @@
 // above. A host function that blocks is outside its reach.
 #pragma once
 
-#include "vm/vm_memory.h"
-
 struct lua_State;
 
 // lua_pcall(L, nargs, nresults, 0) as an entry into script code: guarded, and
@@ -53,10 +51,11 @@ public:
     ~vm_entry_scope();
     vm_entry_scope(const vm_entry_scope &) = delete;
     vm_entry_scope &operator=(const vm_entry_scope &) = delete;
-
-private:
-    vm_memory_scope memory_;
 };
+
+// The guard keeps whether its hook is set on vm.L rather than asking the
+// state on every entry: call this when vm.L is a new state, which has none.
+void vm_guard_new_state();
 
 // True when the running entry's time ran out: nothing of the script may run
 // again in it.

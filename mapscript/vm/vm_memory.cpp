@@ -19,12 +19,21 @@ constexpr size_t large_block = size_t{64} << 10;
 
 struct memory_state {
     size_t in_use = 0;
-    size_t limit = 0;   // in force while depth > 0; 0: none
-    int depth = 0;      // memory scopes open
-    bool refused = false;
+    size_t limit = 0; // in force while open; 0: none
+    bool open = false; // script code runs
+    bool refused = false; // only while open: closing clears it
 };
 
 memory_state memory;
+
+// Out of line: a refusal is rare, and the entry's way out stays short.
+[[gnu::noinline]] void collect_after_refusal() {
+    memory.refused = false;
+    // What the stopped script built is garbage now; give it back at once
+    // rather than at the next cycle, which the budget might not leave room for.
+    if (vm.L)
+        lua_gc(vm.L, LUA_GCCOLLECT, 0);
+}
 
 } // namespace
 
@@ -35,7 +44,7 @@ void *vm_memory_alloc(void *, void *ptr, size_t old_size, size_t new_size) {
         return nullptr;
     }
     // Only growth is refused: Lua counts on a shrink never failing.
-    if (new_size > old_size && memory.depth > 0 && memory.limit > 0 &&
+    if (new_size > old_size && memory.open && memory.limit > 0 &&
         memory.in_use - old_size + new_size > memory.limit) {
         memory.refused = true;
         return nullptr;
@@ -44,26 +53,20 @@ void *vm_memory_alloc(void *, void *ptr, size_t old_size, size_t new_size) {
     if (!block)
         return nullptr;
     memory.in_use = memory.in_use - old_size + new_size;
-    if (new_size >= large_block && memory.depth > 0)
+    if (new_size >= large_block && memory.open)
         vm_guard_poll(); // the copy that follows costs far more than the clock
     return block;
 }
 
 size_t vm_memory_in_use() { return memory.in_use; }
 
-vm_memory_scope::vm_memory_scope() {
-    if (memory.depth++ > 0)
-        return;
+void vm_memory_open() {
     memory.limit = vm_memory_budget_bytes();
-    memory.refused = false;
+    memory.open = true;
 }
 
-vm_memory_scope::~vm_memory_scope() {
-    if (--memory.depth > 0 || !memory.refused)
-        return;
-    memory.refused = false;
-    // What the stopped script built is garbage now; give it back at once
-    // rather than at the next cycle, which the budget might not leave room for.
-    if (vm.L)
-        lua_gc(vm.L, LUA_GCCOLLECT, 0);
+void vm_memory_close() {
+    memory.open = false;
+    if (memory.refused)
+        collect_after_refusal();
 }

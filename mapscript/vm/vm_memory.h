@@ -23,13 +23,9 @@ void *vm_memory_alloc(void *ud, void *ptr, size_t old_size, size_t new_size);
 // Bytes the state holds now.
 size_t vm_memory_in_use();
 
-// Applies the budget in force (vm_memory_budget_bytes) while it lives. Nested
-// scopes keep the outer one's budget. When the outermost one ends after a
-// refusal, the state's garbage is collected.
-class vm_memory_scope {
-public:
-    vm_memory_scope();
-    ~vm_memory_scope();
-    vm_memory_scope(const vm_memory_scope &) = delete;
-    vm_memory_scope &operator=(const vm_memory_scope &) = delete;
-};
+// The outermost entry into script code (vm_entry_scope) opens the budget in
+// force (vm_memory_budget_bytes) and closes it when it ends; entries nested
+// in it run on the same budget and call neither. When the budget closes
+// after a refusal, the state's garbage is collected.
+void vm_memory_open();
+void vm_memory_close();

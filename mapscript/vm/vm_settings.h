@@ -13,7 +13,9 @@
 // The variables belong to the host. Their records are looked up when a table
 // is given and before every script load, and read in place on every use, so
 // a changed value counts at once; a variable the host creates later counts
-// from the next script load.
+// from the next script load. A use compares the value with the one it last
+// converted and converts only a changed one: every entry into script code
+// reads the budgets.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 
 #include "api/api_register.h"
 #include "hostlua.h"
+#include "vm/vm_guard.h"
 #include "vm/vm_guard_library.h"
 #include "vm/vm_load.h"
 #include "vm/vm_memory.h"
@@ -45,6 +46,7 @@ bool vm_create() {
     vm.L = lua_newstate(vm_memory_alloc, nullptr);
     if (!vm.L)
         return false;
+    vm_guard_new_state();
     lua_atpanic(vm.L, vm_panic);
     lua_setfileiofn(script_open_hook, script_close_hook);
     vm_open_libraries(vm.L);
