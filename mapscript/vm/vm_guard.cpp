@@ -2,6 +2,7 @@
 // hook, and the protected call every entry goes through.
 #include "vm/vm_guard.h"
 
+#include "debug/debug_vm.h"
 #include "os/perf_counter.h"
 #include "vm/vm_settings.h"
 #include "vm/vm_state.h"
@@ -40,6 +41,10 @@ guard_state guard;
 // the main one (null: vm.L).
 lua_State *running_thread = nullptr;
 
+// The debugger's hook and the events it wants besides the guard's count.
+void (*debug_hook)(lua_State *L, lua_Debug *ar) = nullptr;
+int debug_mask = 0;
+
 // Room for a function's name in the message; longer names are cut.
 constexpr int where_size = 256;
 
@@ -72,7 +77,18 @@ void compose_expiry_message(lua_State *L, lua_Debug *ar, int level) {
 
 void guard_hook(lua_State *L, lua_Debug *ar);
 
-void set_hook(lua_State *L, int count) { lua_sethook(L, guard_hook, LUA_MASKCOUNT, count); }
+void set_hook(lua_State *L, int count) { lua_sethook(L, guard_hook, LUA_MASKCOUNT | debug_mask, count); }
+
+// The hook L should carry: the guard's count when `counting`, the
+// debugger's events when it is attached; none when neither.
+void apply_hook(lua_State *L, bool counting) {
+    if (counting)
+        set_hook(L, guard.depth > 0 && guard.expired ? 1 : instructions_per_check);
+    else if (debug_mask != 0)
+        lua_sethook(L, guard_hook, debug_mask, 0);
+    else
+        lua_sethook(L, nullptr, 0, 0);
+}
 
 // Raises the stored message. Once expired, every instruction raises again,
 // so a script's own pcall cannot swallow the stop and carry on.
@@ -104,6 +120,11 @@ void expire(lua_State *L, lua_Debug *ar, int level) {
 }
 
 void guard_hook(lua_State *L, lua_Debug *ar) {
+    if (ar->event != LUA_HOOKCOUNT) {
+        if (debug_hook)
+            debug_hook(L, ar);
+        return;
+    }
     if (guard.depth == 0 || guard.budget_ms == 0) {
         if (lua_gethookcount(L) != instructions_per_check)
             set_hook(L, instructions_per_check); // a coroutine left from a stopped entry
@@ -128,14 +149,14 @@ void enter(const char *entry_name) {
     guard.expired = false;
     // Asked of the state itself: a state closed and created anew (the
     // library unloaded and loaded again) starts without the hook.
-    bool wanted = guard.budget_ms > 0;
+    bool counting = guard.budget_ms > 0;
+    bool wanted = counting || debug_mask != 0;
     bool hooked = lua_gethook(vm.L) == guard_hook;
-    if (wanted == hooked)
-        return; // the hook in force stays; after a stop it puts its own count back
-    if (wanted)
-        set_hook(vm.L, instructions_per_check);
-    else
-        lua_sethook(vm.L, nullptr, 0, 0);
+    // The hook in force stays; after a stop it puts its own count back.
+    if (wanted == hooked &&
+        (debug_mask == 0 || lua_gethookmask(vm.L) == ((counting ? LUA_MASKCOUNT : 0) | debug_mask)))
+        return;
+    apply_hook(vm.L, counting);
 }
 
 void leave() { --guard.depth; }
@@ -153,6 +174,23 @@ int innermost_lua_level(lua_State *L, lua_Debug *ar) {
 }
 
 } // namespace
+
+void vm_guard_set_debug_hook(void (*hook)(lua_State *L, lua_Debug *ar), int mask) {
+    debug_hook = hook;
+    debug_mask = hook ? mask : 0;
+    if (!vm.L)
+        return;
+    // Outside an entry the next one decides whether the guard counts.
+    bool counting = guard.depth > 0 ? guard.budget_ms > 0 : vm_budget_ms() > 0;
+    apply_hook(vm.L, counting);
+    if (running_thread && running_thread != vm.L)
+        apply_hook(running_thread, counting);
+}
+
+void vm_guard_extend(int64_t ticks) {
+    if (guard.depth > 0 && guard.clock_started)
+        guard.deadline += ticks;
+}
 
 bool vm_guard_stopped() { return guard.depth > 0 && guard.expired; }
 
@@ -190,14 +228,26 @@ vm_entry_scope::vm_entry_scope(const char *entry_name) { enter(entry_name); }
 
 vm_entry_scope::~vm_entry_scope() { leave(); }
 
+namespace {
+
+// The message handler of an entry: the debugger first (it stops where the
+// error was raised, the stack still whole), then the call stack when asked.
+int error_handler(lua_State *L) {
+    mapscript::debug::on_error(L);
+    return vm_traceback_wanted() ? vm_traceback_handler(L) : 1;
+}
+
+} // namespace
+
 int vm_pcall(lua_State *L, int nargs, int nresults, const char *entry_name) {
-    if (!vm_traceback_wanted()) {
+    bool traceback = vm_traceback_wanted();
+    if (!traceback && !mapscript::debug::stops_on_errors) {
         vm_entry_scope scope(entry_name);
         return lua_pcall(L, nargs, nresults, 0);
     }
     // Pushed outside the entry: only inside it may an allocation be refused.
     int handler = lua_gettop(L) - nargs;
-    lua_pushcfunction(L, vm_traceback_handler);
+    lua_pushcfunction(L, mapscript::debug::stops_on_errors ? error_handler : vm_traceback_handler);
     lua_insert(L, handler);
     int status = 0;
     {

@@ -13,6 +13,10 @@ constexpr float max_budget_ms = 24.0f * 60 * 60 * 1000;
 ms_cvar *traceback_variable = nullptr;
 ms_cvar *budget_variable = nullptr;
 ms_cvar *memory_variable = nullptr;
+ms_cvar *debug_port_variable = nullptr;
+ms_cvar *debug_token_variable = nullptr;
+
+constexpr float max_port = 65535.0f;
 
 constexpr int bytes_per_mb_shift = 20;
 // The most megabytes a size_t can count in bytes.
@@ -26,6 +30,8 @@ void vm_settings_refresh() {
     traceback_variable = find_variable("ms_traceback");
     budget_variable = find_variable("ms_script_budget_ms");
     memory_variable = find_variable("ms_script_memory_mb");
+    debug_port_variable = find_variable("ms_debug_port");
+    debug_token_variable = find_variable("ms_debug_token");
 }
 
 bool vm_traceback_wanted() { return traceback_variable && traceback_variable->value > 0.0f; }
@@ -48,4 +54,19 @@ size_t vm_memory_budget_bytes() {
     if (mb >= max_memory_mb)
         return SIZE_MAX;
     return static_cast<size_t>(mb) << bytes_per_mb_shift;
+}
+
+uint16_t vm_debug_port() {
+    if (!debug_port_variable)
+        return 0;
+    float value = debug_port_variable->value;
+    if (!(value >= 1.0f && value <= max_port) || value != static_cast<float>(static_cast<int>(value)))
+        return 0;
+    return static_cast<uint16_t>(value);
+}
+
+const char *vm_debug_token() {
+    if (!debug_token_variable || !debug_token_variable->string)
+        return "";
+    return debug_token_variable->string;
 }

@@ -1,0 +1,184 @@
+// debug_server.cpp - the script debugger inside the VM: the listening port
+// as ms_debug_port says, one session at a time, and the hooks that lead to
+// it.
+#include "debug/debug_vm.h"
+
+#include "api/vm_cvar.h"
+#include "debug/debug_listener.h"
+#include "debug/debug_session.h"
+#include "debug/debug_token.h"
+#include "vm/vm_guard.h"
+#include "vm/vm_settings.h"
+#include "vm/vm_state.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <lua.h>
+}
+
+namespace mapscript::debug {
+
+bool stops_on_errors = false;
+
+namespace {
+
+// The variable the plug-in sets to 1 once the client has sent
+// configurationDone (0 again when it leaves): a host that waits for the
+// debugger before it loads the level reads it while calling VM_Think.
+const char *const configured_variable = "ms_debug_configured";
+
+struct loaded_script {
+    std::string chunk_name, path, preprocessed;
+};
+
+struct server_state {
+    std::unique_ptr<Listener> listener;
+    uint16_t port = 0;        // asked for and listening (0: not listening)
+    uint16_t failed_port = 0; // asked for and refused: not tried again every frame
+    std::string token;
+    std::unique_ptr<Session> session;
+    std::vector<loaded_script> scripts; // while listening: a later client learns them
+    bool hooked = false;
+    bool configured = false;
+};
+
+server_state server;
+
+listener_opener open_port = debug_listener_open;
+
+void line_hook(lua_State *L, lua_Debug *ar);
+
+void set_configured(bool configured) {
+    if (configured == server.configured)
+        return;
+    server.configured = configured;
+    if (vm.host.cvar_get && vm.host.cvar_register)
+        cvar_with_number(configured_variable, configured ? 1.0f : 0.0f);
+}
+
+// Ends the session: its hook comes off and the script runs as without a
+// debugger.
+void drop_session() {
+    if (server.session && !server.session->closed())
+        server.session->terminate();
+    server.session.reset();
+    if (server.hooked)
+        vm_guard_set_debug_hook(nullptr, 0);
+    server.hooked = false;
+    stops_on_errors = false;
+    set_configured(false);
+}
+
+// Brings the hook and flags in line with the session after it was served.
+void sync_session() {
+    Session *s = server.session.get();
+    if (s && s->closed()) {
+        drop_session();
+        return;
+    }
+    bool attached = s && s->attached();
+    if (attached != server.hooked) {
+        vm_guard_set_debug_hook(attached ? line_hook : nullptr, attached ? LUA_MASKLINE : 0);
+        server.hooked = attached;
+    }
+    stops_on_errors = s && s->stops_on_errors();
+    set_configured(s && s->configured());
+}
+
+void line_hook(lua_State *L, lua_Debug *ar) {
+    if (!server.session || ar->event != LUA_HOOKLINE)
+        return;
+    server.session->on_line(L, ar);
+    sync_session();
+}
+
+void close_listener() {
+    drop_session();
+    server.listener.reset();
+    server.scripts.clear();
+    server.port = 0;
+}
+
+void open_listener(uint16_t port) {
+    close_listener();
+    std::string error;
+    server.listener = open_port(port, error);
+    if (!server.listener) {
+        server.failed_port = port;
+        if (vm.host.con_printf)
+            vm.host.con_printf("mapscript: debugger cannot listen on 127.0.0.1:%u: %s\n", unsigned{port},
+                               error.c_str());
+        return;
+    }
+    server.failed_port = 0;
+    server.port = port;
+    const char *token = vm_debug_token();
+    server.token = *token ? token : fresh_token();
+    if (vm.host.con_printf)
+        vm.host.con_printf("mapscript: debugger listening on 127.0.0.1:%u, token %s\n",
+                           unsigned{server.listener->port()}, server.token.c_str());
+}
+
+} // namespace
+
+void poll() {
+    uint16_t port = vm_debug_port();
+    if (port != server.port && port != server.failed_port) {
+        if (port == 0)
+            close_listener();
+        else
+            open_listener(port);
+    }
+    if (port == 0)
+        server.failed_port = 0;
+    if (!server.listener)
+        return;
+    if (std::unique_ptr<Transport> client = server.listener->accept()) {
+        if (server.session)
+            client.reset(); // one client at a time: the newcomer is closed at once
+        else {
+            server.session = std::make_unique<Session>(std::move(client), server.token);
+            for (const loaded_script &script : server.scripts)
+                server.session->script_loaded(script.chunk_name, script.path, script.preprocessed);
+        }
+    }
+    if (!server.session)
+        return;
+    server.session->serve(0);
+    sync_session();
+}
+
+void on_error(lua_State *L) {
+    if (!server.session)
+        return;
+    server.session->on_error(L);
+    sync_session();
+}
+
+void script_loaded(const char *chunk_name, const char *path, const char *preprocessed) {
+    if (!server.listener)
+        return;
+    loaded_script script{chunk_name, path, preprocessed};
+    if (server.session)
+        server.session->script_loaded(script.chunk_name, script.path, script.preprocessed);
+    for (loaded_script &known : server.scripts)
+        if (known.chunk_name == script.chunk_name) {
+            known = std::move(script);
+            return;
+        }
+    server.scripts.push_back(std::move(script));
+}
+
+void script_print(const char *text) {
+    if (server.session)
+        server.session->output(text);
+}
+
+void shutdown() { close_listener(); }
+
+void set_listener_opener(listener_opener open) { open_port = open ? open : debug_listener_open; }
+
+} // namespace mapscript::debug

@@ -1,0 +1,52 @@
+// debug_vm.h - what the VM tells the script debugger, and asks of it.
+//
+// The debugger has no thread. The VM polls it at every VM_Think and before a
+// script loads (poll); a client's requests are served there, and inside the
+// paused call while a script stands at a breakpoint. With no client
+// attached every entry here returns at once: no hook is set, no error
+// handler is added, nothing is copied.
+//
+// Call order: poll() from VM_Think and VM_LoadScript; script_loaded() after
+// a script compiled, before its main body runs; script_print() for every
+// line a script prints to the console; shutdown() when the library unloads.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct lua_State;
+
+namespace mapscript::debug {
+
+class Listener;
+
+// True while an attached client asked to stop on script errors: the VM's
+// entries then add a message handler that calls on_error.
+extern bool stops_on_errors;
+
+// Opens or closes the listener as ms_debug_port says, takes a new client,
+// serves the attached one. Never blocks.
+void poll();
+
+// From an entry's message handler, the error value at index 1 and the stack
+// as it was where it was raised: stops there when the client asked for it.
+void on_error(lua_State *L);
+
+// `chunk_name` is Lua's name of the script ("@courtyard"), `path` its file
+// in the game folder ("scripts/courtyard.lua"), `preprocessed` the text that
+// was compiled (the lines the breakpoints are checked against).
+void script_loaded(const char *chunk_name, const char *path, const char *preprocessed);
+
+// One line the script printed: an output event for the client.
+void script_print(const char *text);
+
+// Says goodbye to the client and closes the port.
+void shutdown();
+
+// Tests hand in listeners of their own (in-process transports); null puts
+// the socket listener back. Takes effect at the next opening of the port.
+using listener_opener = std::unique_ptr<Listener> (*)(uint16_t port, std::string &error);
+void set_listener_opener(listener_opener open);
+
+} // namespace mapscript::debug
