@@ -93,7 +93,7 @@ bool is_api_object(lua_State *L, int index) {
     return has;
 }
 
-// The text of an API object through its __tostring, or "" when it has none.
+// The text of an API object through its __tostring, else its class's name.
 std::string object_text(lua_State *L, int index) {
     lua_pushcfunction(L, call_tostring);
     lua_pushvalue(L, index);
@@ -101,6 +101,13 @@ std::string object_text(lua_State *L, int index) {
     if (lua_pcall(L, 1, 1, 0) == 0 && lua_type(L, -1) == LUA_TSTRING)
         text = lua_tostring(L, -1);
     lua_pop(L, 1);
+    if (!text.empty() || !lua_getmetatable(L, index))
+        return text;
+    lua_pushliteral(L, "__name");
+    lua_rawget(L, -2);
+    if (lua_type(L, -1) == LUA_TSTRING)
+        text = lua_tostring(L, -1);
+    lua_pop(L, 2);
     return text;
 }
 

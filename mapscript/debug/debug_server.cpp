@@ -113,10 +113,18 @@ void open_listener(uint16_t port) {
                                error.c_str());
         return;
     }
-    server.failed_port = 0;
-    server.port = port;
     const char *token = vm_debug_token();
     server.token = *token ? token : fresh_token();
+    if (server.token.empty()) {
+        // Without a token anyone on this machine could run code in the server.
+        server.listener.reset();
+        server.failed_port = port;
+        if (vm.host.con_printf)
+            vm.host.con_printf("mapscript: debugger cannot listen: no random token (set ms_debug_token)\n");
+        return;
+    }
+    server.failed_port = 0;
+    server.port = port;
     if (vm.host.con_printf)
         vm.host.con_printf("mapscript: debugger listening on 127.0.0.1:%u, token %s\n",
                            unsigned{server.listener->port()}, server.token.c_str());

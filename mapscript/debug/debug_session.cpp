@@ -56,7 +56,9 @@ void credit_pause(int64_t &since) {
 } // namespace
 
 Session::Session(std::unique_ptr<Transport> transport, std::string token)
-    : transport_(std::move(transport)), token_(std::move(token)) {}
+    : transport_(std::move(transport)), token_(std::move(token)) {
+    transport_->set_numbering([this] { return static_cast<std::int64_t>(seq_++); });
+}
 
 bool Session::serve(int wait_ms) {
     while (!closed_) {

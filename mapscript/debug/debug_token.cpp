@@ -1,16 +1,17 @@
 // debug_token.cpp - the token a debugger client must show.
 #include "debug/debug_token.h"
 
-#include <random>
+#include "os/random_bytes.h"
 
 namespace mapscript::debug {
 
 std::string fresh_token() {
     static const char digits[] = "0123456789abcdef";
-    std::random_device source; // the system's random device
+    unsigned char bytes[token_bytes];
+    if (!os::random_bytes(bytes, sizeof bytes))
+        return {};
     std::string token;
-    for (int i = 0; i < token_bytes; ++i) {
-        unsigned byte = source() & 0xffu;
+    for (unsigned char byte : bytes) {
         token += digits[byte >> 4];
         token += digits[byte & 0xfu];
     }

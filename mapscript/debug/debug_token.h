@@ -12,7 +12,8 @@ namespace mapscript::debug {
 // Bytes of randomness in a fresh token: 128 bits, guessed by no one.
 constexpr int token_bytes = 16;
 
-// A fresh token: token_bytes random bytes as lower-case hex.
+// A fresh token: token_bytes random bytes as lower-case hex; empty when the
+// system's random source failed (no debugger may listen then).
 std::string fresh_token();
 
 } // namespace mapscript::debug
