@@ -131,7 +131,8 @@ void Breakpoints::clear() {
 }
 
 Breakpoint *Breakpoints::find(const char *chunk_name, int line) {
-    const std::string &path = path_of(chunk_name);
+    auto [path, file_line] = where(chunk_name, line);
+    line = file_line;
     if (path.empty())
         return nullptr;
     auto file = by_path_.find(path);
@@ -142,7 +143,19 @@ Breakpoint *Breakpoints::find(const char *chunk_name, int line) {
 }
 
 void Breakpoints::script_loaded(const std::string &chunk_name, const std::string &path,
-                                std::string_view preprocessed) {
+                                std::string_view preprocessed, const RelinedScript *relined) {
+    Script script = read_lines(path, preprocessed);
+    if (relined) {
+        script.origins = relined->origins;
+        // Included files by a name no chunk has, for checking their breakpoints.
+        for (const auto &[included_path, text] : relined->included)
+            scripts_["=" + included_path] = read_lines(included_path, text);
+    }
+    scripts_[chunk_name] = std::move(script);
+    rebuild_lines();
+}
+
+Breakpoints::Script Breakpoints::read_lines(const std::string &path, std::string_view preprocessed) {
     Script script;
     script.path = path;
     script.code_lines.push_back(false); // line 0
@@ -159,12 +172,16 @@ void Breakpoints::script_loaded(const std::string &chunk_name, const std::string
             ++next;
         start = next;
     }
-    scripts_[chunk_name] = std::move(script);
+    return script;
 }
 
-const std::string &Breakpoints::path_of(const char *chunk_name) const {
+std::pair<std::string, int> Breakpoints::where(const char *chunk_name, int line) const {
     auto at = scripts_.find(std::string_view(chunk_name ? chunk_name : ""));
-    return at == scripts_.end() ? no_path : at->second.path;
+    if (at == scripts_.end() || (chunk_name && *chunk_name == '='))
+        return {no_path, line};
+    if (const LineOrigin *origin = origin_of(at->second.origins, line))
+        return {origin->path, origin->line};
+    return {at->second.path, line};
 }
 
 const Breakpoints::Script *Breakpoints::script_at(const std::string &path) const {
@@ -176,11 +193,21 @@ const Breakpoints::Script *Breakpoints::script_at(const std::string &path) const
 
 void Breakpoints::rebuild_lines() {
     lines_.clear();
+    virtual_lines_.clear();
     for (const auto &[path, lines] : by_path_)
         for (const auto &[line, bp] : lines) {
             if (static_cast<size_t>(line) >= lines_.size())
                 lines_.resize(static_cast<size_t>(line) + 1, 0);
             lines_[static_cast<size_t>(line)] = 1;
+        }
+    for (const auto &[name, script] : scripts_)
+        for (size_t i = 0; i < script.origins.size(); ++i) {
+            auto file = by_path_.find(script.origins[i].path);
+            if (file == by_path_.end() || !file->second.count(script.origins[i].line))
+                continue;
+            if (i + 1 >= virtual_lines_.size())
+                virtual_lines_.resize(i + 2, 0);
+            virtual_lines_[i + 1] = 1;
         }
 }
 

@@ -17,6 +17,8 @@
 // preprocessing holds no code and its breakpoint is not verified.
 #pragma once
 
+#include "debug/debug_include_lines.h"
+
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -53,23 +55,33 @@ public:
     void clear();
 
     bool has_line(int line) const {
-        return line >= 0 && static_cast<size_t>(line) < lines_.size() && lines_[static_cast<size_t>(line)] != 0;
+        if (line >= 0 && static_cast<size_t>(line) < lines_.size())
+            return lines_[static_cast<size_t>(line)] != 0;
+        size_t v = static_cast<size_t>(line) - virtual_base;
+        return line > virtual_base && v < virtual_lines_.size() && virtual_lines_[v] != 0;
     }
 
     // The breakpoint at `line` of the script Lua calls `chunk_name`, or null.
     Breakpoint *find(const char *chunk_name, int line);
 
-    // A script was compiled: its chunk name, path and compiled text.
-    void script_loaded(const std::string &chunk_name, const std::string &path, std::string_view preprocessed);
+    // A script was compiled: its chunk name, path and compiled text, and
+    // when its included code has lines of its own, their origins and the
+    // included files' texts.
+    void script_loaded(const std::string &chunk_name, const std::string &path, std::string_view preprocessed,
+                       const RelinedScript *relined = nullptr);
 
-    // The path of the script Lua calls `chunk_name`; empty when unknown.
-    const std::string &path_of(const char *chunk_name) const;
+    // The file and its line that line `line` of the script Lua calls
+    // `chunk_name` stands for; an empty path when the script is unknown.
+    std::pair<std::string, int> where(const char *chunk_name, int line) const;
 
 private:
     struct Script {
         std::string path;
         std::vector<bool> code_lines; // [line]: the compiled text has something there
+        std::vector<LineOrigin> origins; // of its virtual lines
     };
+
+    static Script read_lines(const std::string &path, std::string_view preprocessed);
 
     void rebuild_lines();
     const Script *script_at(const std::string &path) const;
@@ -77,6 +89,7 @@ private:
     std::map<std::string, std::map<int, Breakpoint>> by_path_;
     std::map<std::string, Script, std::less<>> scripts_; // by chunk name
     std::vector<uint8_t> lines_;
+    std::vector<uint8_t> virtual_lines_; // [line - virtual_base]: some script's virtual line has one
     int next_id_ = 1;
 };
 

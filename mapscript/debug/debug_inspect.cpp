@@ -2,6 +2,7 @@
 #include "debug/debug_inspect.h"
 
 #include "debug/debug_breakpoints.h"
+#include "debug/debug_vm.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -309,11 +310,11 @@ nlohmann::json Inspector::stack_trace(const nlohmann::json &arguments, const Bre
             else if (std::string global = global_name_of(L, &ar); !global.empty())
                 name = global;
             else
-                name = "function <" + std::string(ar.short_src) + ":" + std::to_string(ar.linedefined) + ">";
+                name = "function <" + std::string(ar.short_src) + ":" + number_text(shown_line(ar.source, ar.linedefined)) + ">";
             f["name"] = name;
-            f["line"] = std::max(0, ar.currentline);
-            f["column"] = ar.currentline > 0 ? 1 : 0;
-            const std::string &path = req.scripts->path_of(ar.source);
+            auto [path, line] = req.scripts->where(ar.source, ar.currentline);
+            f["line"] = std::max(0, line);
+            f["column"] = line > 0 ? 1 : 0;
             if (!path.empty()) {
                 size_t slash = path.rfind('/');
                 f["source"] = {{"name", slash == std::string::npos ? path : path.substr(slash + 1)}, {"path", path}};

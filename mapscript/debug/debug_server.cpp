@@ -4,6 +4,7 @@
 #include "debug/debug_vm.h"
 
 #include "api/vm_cvar.h"
+#include "debug/debug_include_lines.h"
 #include "debug/debug_listener.h"
 #include "debug/debug_session.h"
 #include "debug/debug_token.h"
@@ -11,7 +12,12 @@
 #include "vm/vm_settings.h"
 #include "vm/vm_state.h"
 
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,7 +27,7 @@ extern "C" {
 
 namespace mapscript::debug {
 
-bool stops_on_errors = false;
+bool wants_errors = false;
 
 namespace {
 
@@ -32,6 +38,7 @@ const char *const configured_variable = "ms_debug_configured";
 
 struct loaded_script {
     std::string chunk_name, path, preprocessed;
+    std::shared_ptr<RelinedScript> relined; // null: its lines are the file's
 };
 
 struct server_state {
@@ -41,6 +48,9 @@ struct server_state {
     std::string token;
     std::unique_ptr<Session> session;
     std::vector<loaded_script> scripts; // while listening: a later client learns them
+    // Scripts loaded with lines of their own for included code, by chunk
+    // name: their messages are mended as long as they may run.
+    std::map<std::string, std::shared_ptr<RelinedScript>, std::less<>> relined;
     bool hooked = false;
     bool configured = false;
 };
@@ -68,7 +78,7 @@ void drop_session() {
     if (server.hooked)
         vm_guard_set_debug_hook(nullptr, 0);
     server.hooked = false;
-    stops_on_errors = false;
+    wants_errors = !server.relined.empty();
     set_configured(false);
 }
 
@@ -84,7 +94,7 @@ void sync_session() {
         vm_guard_set_debug_hook(attached ? line_hook : nullptr, attached ? LUA_MASKLINE : 0);
         server.hooked = attached;
     }
-    stops_on_errors = s && s->stops_on_errors();
+    wants_errors = (s && s->stops_on_errors()) || !server.relined.empty();
     set_configured(s && s->configured());
 }
 
@@ -150,7 +160,8 @@ void poll() {
         else {
             server.session = std::make_unique<Session>(std::move(client), server.token);
             for (const loaded_script &script : server.scripts)
-                server.session->script_loaded(script.chunk_name, script.path, script.preprocessed);
+                server.session->script_loaded(script.chunk_name, script.path, script.preprocessed,
+                                              script.relined.get());
         }
     }
     if (!server.session)
@@ -160,24 +171,70 @@ void poll() {
 }
 
 void on_error(lua_State *L) {
-    if (!server.session)
+    if (server.session) {
+        server.session->on_error(L);
+        sync_session();
+    }
+    if (server.relined.empty() || !lua_isstring(L, 1) || lua_type(L, 1) == LUA_TNUMBER)
         return;
-    server.session->on_error(L);
-    sync_session();
+    // "name:16777300: text" of included code: the #include line instead.
+    std::string message = lua_tostring(L, 1);
+    size_t colon = message.find(':');
+    if (colon == std::string::npos)
+        return;
+    auto script = server.relined.find("@" + message.substr(0, colon));
+    if (script == server.relined.end())
+        return;
+    long line = std::strtol(message.c_str() + colon + 1, nullptr, 10);
+    if (line <= virtual_base || line > INT32_MAX)
+        return;
+    const LineOrigin *origin = origin_of(script->second->origins, static_cast<int>(line));
+    size_t end = message.find(':', colon + 1);
+    if (!origin || end == std::string::npos)
+        return;
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "%d", origin->shown);
+    message = message.substr(0, colon + 1) + shown + message.substr(end);
+    lua_pushlstring(L, message.data(), message.size());
+    lua_replace(L, 1);
 }
 
-void script_loaded(const char *chunk_name, const char *path, const char *preprocessed) {
-    if (!server.listener)
-        return;
-    loaded_script script{chunk_name, path, preprocessed};
+bool script_loaded(const char *chunk_name, const char *path, const char *source, const char *preprocessed,
+                   const char *chunk, size_t size, std::string &relined) {
+    server.relined.erase(std::string(chunk_name));
+    if (!server.listener) {
+        wants_errors = server.session && server.session->stops_on_errors();
+        return false;
+    }
+    loaded_script script{chunk_name, path, preprocessed, nullptr};
+    auto made = std::make_shared<RelinedScript>();
+    if (reline_includes(vm.L, path, source, preprocessed, chunk, size, *made)) {
+        relined = made->chunk;
+        made->chunk.clear();
+        script.relined = made;
+        server.relined[script.chunk_name] = made;
+    }
+    wants_errors = (server.session && server.session->stops_on_errors()) || !server.relined.empty();
     if (server.session)
-        server.session->script_loaded(script.chunk_name, script.path, script.preprocessed);
+        server.session->script_loaded(script.chunk_name, script.path, script.preprocessed, script.relined.get());
+    bool replaced = script.relined != nullptr;
     for (loaded_script &known : server.scripts)
         if (known.chunk_name == script.chunk_name) {
             known = std::move(script);
-            return;
+            return replaced;
         }
     server.scripts.push_back(std::move(script));
+    return replaced;
+}
+
+int shown_line(const char *source, int line) {
+    if (line <= virtual_base || server.relined.empty() || !source)
+        return line;
+    auto script = server.relined.find(std::string_view(source));
+    if (script == server.relined.end())
+        return line;
+    const LineOrigin *origin = origin_of(script->second->origins, line);
+    return origin ? origin->shown : line;
 }
 
 void script_print(const char *text) {

@@ -57,8 +57,9 @@ public:
     void on_line(lua_State *L, lua_Debug *ar);
     void on_error(lua_State *L);
     void output(const char *text);
-    void script_loaded(const std::string &chunk_name, const std::string &path, std::string_view preprocessed) {
-        breakpoints_.script_loaded(chunk_name, path, preprocessed);
+    void script_loaded(const std::string &chunk_name, const std::string &path, std::string_view preprocessed,
+                       const RelinedScript *relined) {
+        breakpoints_.script_loaded(chunk_name, path, preprocessed, relined);
     }
 
     // Sends terminated and closes.

@@ -11,6 +11,7 @@
 // line a script prints to the console; shutdown() when the library unloads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,22 +22,33 @@ namespace mapscript::debug {
 
 class Listener;
 
-// True while an attached client asked to stop on script errors: the VM's
-// entries then add a message handler that calls on_error.
-extern bool stops_on_errors;
+// True while an attached client asked to stop on script errors, or while a
+// loaded script's included code has lines of its own: the VM's entries then
+// add a message handler that calls on_error.
+extern bool wants_errors;
 
 // Opens or closes the listener as ms_debug_port says, takes a new client,
 // serves the attached one. Never blocks.
 void poll();
 
 // From an entry's message handler, the error value at index 1 and the stack
-// as it was where it was raised: stops there when the client asked for it.
+// as it was where it was raised: stops there when the client asked for it,
+// and gives an error message its #include line back.
 void on_error(lua_State *L);
 
 // `chunk_name` is Lua's name of the script ("@courtyard"), `path` its file
-// in the game folder ("scripts/courtyard.lua"), `preprocessed` the text that
-// was compiled (the lines the breakpoints are checked against).
-void script_loaded(const char *chunk_name, const char *path, const char *preprocessed);
+// in the game folder ("scripts/courtyard.lua"), `source` the file's text,
+// `preprocessed` the text that was compiled to `chunk` (the lines the
+// breakpoints are checked against). True when the script is to load
+// `relined` instead of `chunk`: with a debugger listening, included code
+// gets lines of its own (debug_include_lines.h).
+bool script_loaded(const char *chunk_name, const char *path, const char *source, const char *preprocessed,
+                   const char *chunk, size_t size, std::string &relined);
+
+// The line of the script itself that line `line` of the function from
+// `source` (Lua's chunk name) stands on: the #include line for included
+// code, else `line`. For messages, which keep the lines they always had.
+int shown_line(const char *source, int line);
 
 // One line the script printed: an output event for the client.
 void script_print(const char *text);

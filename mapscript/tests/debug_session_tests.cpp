@@ -475,3 +475,65 @@ TEST_F(Debugger, PauseUnknownCommandsAndDisconnect) {
 }
 
 } // namespace
+
+namespace {
+
+// An included file: its code runs on the #include line of the script, yet
+// its breakpoints hit at its own lines, and messages keep the line they
+// have without a debugger.
+const char *const included_library =
+    "function twice(n)\n"          // 1
+    "  local r = n * 2\n"          // 2
+    "  if n < 0 then error('negative') end\n" // 3
+    "  return r\n"                 // 4
+    "end\n";                       // 5
+const char *const including_script =
+    "local base = 20\n"            // 1
+    "#include \"lib.lua\"\n"       // 2
+    "ConPrint('twice ' .. twice(base + 1))\n"; // 3
+
+TEST_F(Debugger, BreakpointsInsideAnIncludedFileHitAtItsOwnLines) {
+    host.files["scripts/lib.lua"] = included_library;
+    host.files["scripts/test.lua"] = including_script;
+    client->post("initialize");
+    client->post("attach", {{"token", token}});
+    int set = client->post("setBreakpoints", {{"source", {{"path", "scripts/lib.lua"}}},
+                                              {"breakpoints", json::array({{{"line", 2}}})}});
+    client->post("configurationDone");
+    run_server([] { VM_LoadScript("test"); });
+    EXPECT_TRUE(client->response(set)["body"]["breakpoints"][0]["verified"].get<bool>());
+    ASSERT_EQ(client->event("stopped")["body"]["reason"], "breakpoint");
+    json trace = client->request("stackTrace", {{"threadId", 1}});
+    const json &frames = trace["body"]["stackFrames"];
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames[0]["name"], "twice");
+    EXPECT_EQ(frames[0]["line"], 2);
+    EXPECT_EQ(frames[0]["source"]["path"], "scripts/lib.lua");
+    EXPECT_EQ(frames[1]["line"], 3);
+    EXPECT_EQ(frames[1]["source"]["path"], "scripts/test.lua");
+    EXPECT_EQ(client->evaluate("n"), "21");
+    client->request("next", {{"threadId", 1}});
+    ASSERT_EQ(client->event("stopped")["body"]["reason"], "step");
+    EXPECT_EQ(client->top_frame(), std::make_pair(std::string("twice"), 3));
+    client->request("continue");
+    wait_server();
+    EXPECT_NE(host.console.find("twice 42\n"), std::string::npos);
+}
+
+TEST_F(Debugger, MessagesFromIncludedCodeKeepTheirLines) {
+    host.files["scripts/lib.lua"] = included_library;
+    host.files["scripts/test.lua"] = including_script;
+    set_variable("ms_traceback", 1, "1");
+    std::string consoles[2];
+    for (float port : {0.0f, 4711.0f}) {
+        host_variables["ms_debug_port"].value = port;
+        ASSERT_EQ(VM_LoadScript("test"), 1);
+        clear();
+        VM_Execute(0, "twice(-1)");
+        consoles[port > 0] = host.console;
+    }
+    EXPECT_NE(consoles[0].find("*** VM ERROR: test:2: negative\n"), std::string::npos) << consoles[0];
+    EXPECT_EQ(consoles[1], consoles[0]) << "the debugger's lines never show";
+}
+
+} // namespace

@@ -70,9 +70,11 @@ void compose_expiry_message(lua_State *L, lua_Debug *ar, int level) {
     else if (*ar->what == 'm')
         std::snprintf(where, sizeof where, "main chunk");
     else
-        std::snprintf(where, sizeof where, "function <%s:%d>", ar->short_src, ar->linedefined);
+        std::snprintf(where, sizeof where, "function <%s:%d>", ar->short_src,
+                      mapscript::debug::shown_line(ar->source, ar->linedefined));
     std::snprintf(guard.message, sizeof guard.message, "%s:%d: %s ran longer than %u ms and was stopped",
-                  ar->short_src, ar->currentline, where, static_cast<unsigned>(guard.budget_ms));
+                  ar->short_src, mapscript::debug::shown_line(ar->source, ar->currentline), where,
+                  static_cast<unsigned>(guard.budget_ms));
 }
 
 void guard_hook(lua_State *L, lua_Debug *ar);
@@ -241,13 +243,13 @@ int error_handler(lua_State *L) {
 
 int vm_pcall(lua_State *L, int nargs, int nresults, const char *entry_name) {
     bool traceback = vm_traceback_wanted();
-    if (!traceback && !mapscript::debug::stops_on_errors) {
+    if (!traceback && !mapscript::debug::wants_errors) {
         vm_entry_scope scope(entry_name);
         return lua_pcall(L, nargs, nresults, 0);
     }
     // Pushed outside the entry: only inside it may an allocation be refused.
     int handler = lua_gettop(L) - nargs;
-    lua_pushcfunction(L, mapscript::debug::stops_on_errors ? error_handler : vm_traceback_handler);
+    lua_pushcfunction(L, mapscript::debug::wants_errors ? error_handler : vm_traceback_handler);
     lua_insert(L, handler);
     int status = 0;
     {

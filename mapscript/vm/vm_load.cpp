@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 extern "C" {
 #include <lua.h>
@@ -106,8 +107,15 @@ bool load_script(const char *name) {
     // The name fitted the longer path above, so it fits here.
     char chunk_name[vm_path_size];
     std::snprintf(chunk_name, sizeof chunk_name, "@%s", name);
-    mapscript::debug::script_loaded(chunk_name, path, buffers.preprocessed);
-    int status = luaL_loadbinary(L, buffers.chunk, size, chunk_name);
+    // With a debugger listening, included code may get lines of its own.
+    std::string relined;
+    const char *chunk = buffers.chunk;
+    if (mapscript::debug::script_loaded(chunk_name, path, buffers.text, buffers.preprocessed, buffers.chunk, size,
+                                        relined)) {
+        chunk = relined.data();
+        size = relined.size();
+    }
+    int status = luaL_loadbinary(L, chunk, size, chunk_name);
     if (status == 0)
         status = vm_pcall(L, 0, 0);
     report_status(status != 0 ? 1 : 0, vm_severity::fatal);
