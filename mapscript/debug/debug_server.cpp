@@ -144,14 +144,14 @@ void open_listener(uint16_t port) {
 
 void poll() {
     uint16_t port = vm_debug_port();
-    if (port != server.port && port != server.failed_port) {
-        if (port == 0)
+    if (port == 0) {
+        if (server.listener)
             close_listener();
-        else
-            open_listener(port);
-    }
-    if (port == 0)
         server.failed_port = 0;
+        return;
+    }
+    if (port != server.port && port != server.failed_port)
+        open_listener(port);
     if (!server.listener)
         return;
     if (std::unique_ptr<Transport> client = server.listener->accept()) {

@@ -478,6 +478,18 @@ TEST_F(Debugger, PauseUnknownCommandsAndDisconnect) {
 
 namespace {
 
+TEST_F(Debugger, PortSetToZeroEndsTheSession) {
+    client->open(token);
+    host.files["scripts/test.lua"] = "local n = 1\n";
+    ASSERT_EQ(VM_LoadScript("test"), 1);
+    ASSERT_NE(lua_gethookmask(vm.L) & LUA_MASKLINE, 0);
+    host_variables["ms_debug_port"].value = 0;
+    VM_Think();
+    EXPECT_FALSE(client->event("terminated").is_null());
+    EXPECT_TRUE(client->server_closed());
+    EXPECT_EQ(lua_gethookmask(vm.L) & LUA_MASKLINE, 0);
+}
+
 // An included file: its code runs on the #include line of the script, yet
 // its breakpoints hit at its own lines, and messages keep the line they
 // have without a debugger.
