@@ -242,7 +242,11 @@ void script_print(const char *text) {
         server.session->output(text);
 }
 
-void shutdown() { close_listener(); }
+void shutdown() {
+    close_listener();
+    server.relined.clear(); // the Lua state and its chunks go too
+    wants_errors = false;
+}
 
 void set_listener_opener(listener_opener open) { open_port = open ? open : debug_listener_open; }
 
