@@ -99,10 +99,10 @@ void sync_session() {
 }
 
 void line_hook(lua_State *L, lua_Debug *ar) {
-    if (!server.session || ar->event != LUA_HOOKLINE)
-        return;
-    server.session->on_line(L, ar);
-    sync_session();
+    // Every line of every script comes here while a client is attached: the
+    // session's own test is the whole cost of a line it does not stop at.
+    if (server.session && ar->event == LUA_HOOKLINE && server.session->on_line(L, ar))
+        sync_session();
 }
 
 void close_listener() {

@@ -268,26 +268,28 @@ bool Session::breakpoint_stops(lua_State *L, Breakpoint &bp) {
     return hit_condition_passes(bp.hit_condition, bp.hits);
 }
 
-void Session::on_line(lua_State *L, lua_Debug *ar) {
+bool Session::on_line(lua_State *L, lua_Debug *ar) {
     if (serving_ || closed_ || !attached_)
-        return;
+        return false;
     int line = ar->currentline;
     bool marked = breakpoints_.has_line(line);
     if (stepper_.mode() == StepMode::none && !marked)
-        return;
+        return false;
     if (stepper_.mode() != StepMode::none) {
         int depth = stack_depth(L);
         if (stepper_.ends_at(L, depth)) {
-            const char *reason = stepper_.mode() == StepMode::pause ? "pause" : "step";
-            return pause_here(L, 0, reason, {}, 0);
+            pause_here(L, 0, stepper_.mode() == StepMode::pause ? "pause" : "step", {}, 0);
+            return true;
         }
     }
     if (!marked)
-        return;
+        return false;
     lua_getinfo(L, "S", ar);
     Breakpoint *bp = breakpoints_.find(ar->source, line);
-    if (bp && breakpoint_stops(L, *bp))
-        pause_here(L, 0, "breakpoint", {}, bp->id);
+    if (!bp || !breakpoint_stops(L, *bp))
+        return false;
+    pause_here(L, 0, "breakpoint", {}, bp->id);
+    return true;
 }
 
 void Session::on_error(lua_State *L) {

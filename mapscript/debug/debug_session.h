@@ -54,7 +54,8 @@ public:
     bool closed() const { return closed_; }
     bool stops_on_errors() const { return attached_ && stop_on_errors_; }
 
-    void on_line(lua_State *L, lua_Debug *ar);
+    // True when the script stood still here (the client was served).
+    bool on_line(lua_State *L, lua_Debug *ar);
     void on_error(lua_State *L);
     void output(const char *text);
     void script_loaded(const std::string &chunk_name, const std::string &path, std::string_view preprocessed,
