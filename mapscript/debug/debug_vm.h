@@ -2,9 +2,11 @@
 //
 // The debugger has no thread. The VM polls it at every VM_Think and before a
 // script loads (poll); a client's requests are served there, and inside the
-// paused call while a script stands at a breakpoint. With no client
-// attached every entry here returns at once: no hook is set, no error
-// handler is added, nothing is copied.
+// paused call while a script stands at a breakpoint. With the port closed
+// every entry here returns at once: no hook is set, no error handler is
+// added, nothing is copied. With the port open and no client attached, a
+// script's load keeps its text and gives included code lines of its own;
+// still no hook is set.
 //
 // Call order: poll() from VM_Think and VM_LoadScript; script_loaded() after
 // a script compiled, before its main body runs; script_print() for every
