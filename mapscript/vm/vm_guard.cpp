@@ -241,12 +241,12 @@ int error_handler(lua_State *L) {
 
 } // namespace
 
-int vm_pcall(lua_State *L, int nargs, int nresults, const char *entry_name) {
-    bool traceback = vm_traceback_wanted();
-    if (!traceback && !mapscript::debug::wants_errors) {
-        vm_entry_scope scope(entry_name);
-        return lua_pcall(L, nargs, nresults, 0);
-    }
+namespace {
+
+// The entry with a message handler: the call stack, the debugger or both.
+// Kept apart from vm_pcall so that the plain entry stays small enough to be
+// inlined into the host's calls.
+int pcall_with_handler(lua_State *L, int nargs, int nresults, const char *entry_name) {
     // Pushed outside the entry: only inside it may an allocation be refused.
     int handler = lua_gettop(L) - nargs;
     lua_pushcfunction(L, mapscript::debug::wants_errors ? error_handler : vm_traceback_handler);
@@ -258,4 +258,13 @@ int vm_pcall(lua_State *L, int nargs, int nresults, const char *entry_name) {
     }
     lua_remove(L, handler);
     return status;
+}
+
+} // namespace
+
+int vm_pcall(lua_State *L, int nargs, int nresults, const char *entry_name) {
+    if (vm_traceback_wanted() || mapscript::debug::wants_errors)
+        return pcall_with_handler(L, nargs, nresults, entry_name);
+    vm_entry_scope scope(entry_name);
+    return lua_pcall(L, nargs, nresults, 0);
 }
