@@ -43,7 +43,10 @@ int wait_for(int fd, short events, int wait_ms) {
     } while (ready < 0 && errno == EINTR);
     if (ready <= 0)
         return ready;
-    // A hang-up with data still queued reads the data first.
+    if (entry.revents & POLLNVAL)
+        return -1;
+    // A hang-up or error counts as ready: recv and send report it (data
+    // still queued before a hang-up is read first).
     return (entry.revents & (events | POLLHUP | POLLERR)) ? 1 : 0;
 }
 

@@ -53,11 +53,10 @@ int wait_for(SOCKET socket, bool write, int wait_ms) {
     fd_set set;
     FD_ZERO(&set);
     FD_SET(socket, &set);
-    fd_set failed;
-    FD_ZERO(&failed);
-    FD_SET(socket, &failed);
     timeval limit{wait_ms / 1000, (wait_ms % 1000) * 1000};
-    int ready = select(0, write ? nullptr : &set, write ? &set : nullptr, &failed, &limit);
+    // A reset or closed connection shows as readable (and writable); recv
+    // and send then report it.
+    int ready = select(0, write ? nullptr : &set, write ? &set : nullptr, nullptr, &limit);
     if (ready == SOCKET_ERROR)
         return -1;
     return ready > 0 ? 1 : 0;
