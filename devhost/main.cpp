@@ -4,7 +4,7 @@
 //   devhost [--game <folder>] [--map <script>] [--frames <n>] [--tick <s>]
 //           [--plugins <folder>] [--exec "<console line>"]... [--quiet]
 //           [--client] [--width <px>] [--height <px>] [--png <file>]
-//           [--shots <folder>] [--watch]
+//           [--shots <folder>] [--watch] [--debug-port <n>] [--debug-wait]
 //
 // It loads the scripting plug-in, starts the map, queues the --exec lines,
 // runs the server frames and stops early when the level ends. With --client
@@ -18,6 +18,12 @@
 // reloaded whenever it or a file it includes changes; the level then goes on
 // after it ended, waiting for a fix. The console command "reload" does the
 // same once.
+// --debug-port sets ms_debug_port before the first load, so the scripting
+// plug-in listens for a script debugger there, and runs the frames in real
+// time. --debug-wait loads the level only once a debugger client has sent
+// configurationDone: until then the host calls VM_Think at every tick (the
+// plug-in serves the client there) and reads ms_debug_configured, the
+// console variable the plug-in registers and sets to 1 at that point.
 //
 // Exit status: 0 when the level ran (all its frames, or until it ended
 // itself); 1 when it did not: its script did not load, a fatal VM error
@@ -55,6 +61,8 @@ struct Options {
     bool quiet = false;
     bool client = false;
     bool watch = false;
+    int32_t debug_port = -1; // -1: ms_debug_port left alone
+    bool debug_wait = false;
     int32_t width = 640, height = 480;
     std::string png;
     std::string shots = ".";
@@ -71,11 +79,24 @@ std::string default_plugin_folder() {
 // Largest screen side the client accepts.
 constexpr int max_screen_side = 8192;
 
+constexpr int max_port = 65535;
+
+// Calls VM_Think at every tick until the debugger client is configured: the
+// plug-in serves the client inside VM_Think and sets ms_debug_configured.
+void wait_for_debugger(devhost::ServerHost &server, devhost::Console &console, float tick) {
+    console.printf("devhost: waiting for a debugger to attach\n");
+    while (console.cvar_float("ms_debug_configured") <= 0.0f) {
+        if (server.vm().think)
+            server.vm().think();
+        std::this_thread::sleep_for(std::chrono::duration<float>(tick));
+    }
+}
+
 void usage() {
     std::fputs("usage: devhost [--game <folder>] [--map <script>] [--frames <n>] [--tick <seconds>]\n"
                "               [--plugins <folder>] [--exec \"<console line>\"]... [--quiet]\n"
                "               [--client] [--width <px>] [--height <px>] [--png <file>]\n"
-               "               [--shots <folder>] [--watch]\n",
+               "               [--shots <folder>] [--watch] [--debug-port <n>] [--debug-wait]\n",
                stderr);
 }
 
@@ -90,6 +111,8 @@ bool parse_options(int argc, char **argv, Options &options) {
             options.client = true;
         } else if (option == "--watch") {
             options.watch = true;
+        } else if (option == "--debug-wait") {
+            options.debug_wait = true;
         } else if (!has_value) {
             std::fprintf(stderr, "devhost: %s needs a value\n", option.c_str());
             return false;
@@ -107,6 +130,12 @@ bool parse_options(int argc, char **argv, Options &options) {
                 std::fprintf(stderr, "devhost: %s takes a whole number, not \"%s\"\n", option.c_str(), argv[i]);
                 return false;
             }
+        } else if (option == "--debug-port") {
+            if (!devhost::parse_int32(argv[++i], options.debug_port) || options.debug_port < 0 ||
+                options.debug_port > max_port) {
+                std::fprintf(stderr, "devhost: --debug-port takes a port number 0 to %d, not \"%s\"\n", max_port, argv[i]);
+                return false;
+            }
         } else if (option == "--png") {
             options.png = argv[++i];
             options.client = true;
@@ -122,6 +151,10 @@ bool parse_options(int argc, char **argv, Options &options) {
             std::fprintf(stderr, "devhost: unknown option %s\n", option.c_str());
             return false;
         }
+    }
+    if (options.debug_wait && options.debug_port <= 0) {
+        std::fputs("devhost: --debug-wait needs --debug-port\n", stderr);
+        return false;
     }
     if (options.frames < 0 || !(options.tick > 0.0f)) {
         std::fputs("devhost: --frames must be 0 or more and --tick above 0\n", stderr);
@@ -153,6 +186,9 @@ int main(int argc, char **argv) {
     devhost::ServerHost server(console, game);
     devhost::ServerWorld world(server);
     devhost::ScriptReload reload(server);
+    if (options.debug_port >= 0)
+        console.cvar_set("ms_debug_port", std::to_string(options.debug_port));
+    bool real_time = options.watch || options.debug_port > 0;
     if (!server.load_plugin(std::filesystem::path(options.plugins) / "mapscript.so"))
         return 1;
     std::unique_ptr<devhost::ClientHost> client;
@@ -162,6 +198,8 @@ int main(int argc, char **argv) {
         if (!client->load_plugin(std::filesystem::path(options.plugins) / "hudkit.so"))
             return 1;
     }
+    if (options.debug_wait)
+        wait_for_debugger(server, console, options.tick);
     server.start_level(options.map); // when the script does not load, the level state says so
     if (client) // the first level's texts were loaded with the library
         server.on_level_start([&client](const std::string &map) { client->change_level("maps/" + map + ".bsp"); });
@@ -171,8 +209,9 @@ int main(int argc, char **argv) {
     int frame = 0;
     for (; frame < options.frames && (options.watch || server.level_state() == devhost::LevelState::running);
          ++frame) {
-        if (options.watch) {
+        if (real_time)
             std::this_thread::sleep_for(std::chrono::duration<float>(options.tick));
+        if (options.watch) {
             reload.watch();
             console.run_queue();
         }

@@ -14,10 +14,16 @@
 //   - receive() never blocks longer than wait_ms, and never throws.
 //   - A body that is not JSON, or a header that cannot be read, is answered
 //     by the transport itself (an error response or a close): the session
-//     only ever sees well-formed objects.
+//     only ever sees well-formed requests, objects with "type" "request",
+//     an integer "seq" and a string "command".
+//   - The session numbers what it sends ("seq"); the transport sends every
+//     message as given. Its own error responses take their seq from the
+//     numbering the session hands it with set_numbering().
 //   - After closed the transport stays closed; send() then returns false.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -35,6 +41,11 @@ public:
 
     // Sends one message whole; false once the connection is gone.
     virtual bool send(const nlohmann::json &message) = 0;
+
+    // The session's counter of outgoing seq numbers, called once for each
+    // error response the transport sends on its own; without it they carry
+    // seq 0.
+    virtual void set_numbering(std::function<std::int64_t()> next_seq) {}
 };
 
 } // namespace mapscript::debug

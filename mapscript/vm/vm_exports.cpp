@@ -1,6 +1,7 @@
 // vm_exports.cpp - the guarded exports the game server drives the VM with.
 #include "mapscript.h"
 
+#include "debug/debug_vm.h"
 #include "vm/vm_call.h"
 #include "vm/vm_error.h"
 #include "vm/vm_guard.h"
@@ -84,6 +85,7 @@ MAPSCRIPT_API int32_t VM_LoadScript(const char *name) {
         return 0;
     vm_reset_for_load();
     vm_settings_refresh();
+    mapscript::debug::poll(); // the port opens before the first load, so its main body can be debugged
     return load_script(name) ? 1 : 0;
 }
 
@@ -128,6 +130,7 @@ MAPSCRIPT_API int32_t VM_Think(void) {
     if (vm.thinking)
         return 1;
     think_scope scope;
+    mapscript::debug::poll();
     fire_due_delayed();
     run_due_timers();
     vm_run_periodic();

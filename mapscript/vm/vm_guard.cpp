@@ -2,6 +2,7 @@
 // hook, and the protected call every entry goes through.
 #include "vm/vm_guard.h"
 
+#include "debug/debug_vm.h"
 #include "os/perf_counter.h"
 #include "vm/vm_memory.h"
 #include "vm/vm_settings.h"
@@ -30,7 +31,7 @@ struct guard_state {
     uint32_t budget_ms = 0; // of the running entry; 0: off
     bool clock_started = false;
     bool expired = false;
-    bool hooked = false;   // the hook is set on vm.L
+    int hook_mask = 0;     // the events vm.L's hook is set for; 0: no hook
     int64_t deadline = 0; // in perf_counter ticks
     const char *entry_name = nullptr; // the global the host called, if any
     char message[vm_error_size] = {};
@@ -41,6 +42,10 @@ guard_state guard;
 // The thread running script code: a coroutine while resume runs it, else
 // the main one (null: vm.L).
 lua_State *running_thread = nullptr;
+
+// The debugger's hook and the events it wants besides the guard's count.
+void (*debug_hook)(lua_State *L, lua_Debug *ar) = nullptr;
+int debug_mask = 0;
 
 // Room for a function's name in the message; longer names are cut.
 constexpr int where_size = 256;
@@ -67,14 +72,33 @@ void compose_expiry_message(lua_State *L, lua_Debug *ar, int level) {
     else if (*ar->what == 'm')
         std::snprintf(where, sizeof where, "main chunk");
     else
-        std::snprintf(where, sizeof where, "function <%s:%d>", ar->short_src, ar->linedefined);
+        std::snprintf(where, sizeof where, "function <%s:%d>", ar->short_src,
+                      mapscript::debug::shown_line(ar->source, ar->linedefined));
     std::snprintf(guard.message, sizeof guard.message, "%s:%d: %s ran longer than %u ms and was stopped",
-                  ar->short_src, ar->currentline, where, static_cast<unsigned>(guard.budget_ms));
+                  ar->short_src, mapscript::debug::shown_line(ar->source, ar->currentline), where,
+                  static_cast<unsigned>(guard.budget_ms));
 }
 
 void guard_hook(lua_State *L, lua_Debug *ar);
 
-void set_hook(lua_State *L, int count) { lua_sethook(L, guard_hook, LUA_MASKCOUNT, count); }
+void set_hook(lua_State *L, int count) { lua_sethook(L, guard_hook, LUA_MASKCOUNT | debug_mask, count); }
+
+// The events L's hook should be set for: the guard's count when
+// `counting`, the debugger's events when it is attached.
+int wanted_mask(bool counting) { return (counting ? LUA_MASKCOUNT : 0) | debug_mask; }
+
+// The hook L should carry: the guard's count when `counting`, the
+// debugger's events when it is attached; none when neither.
+void apply_hook(lua_State *L, bool counting) {
+    if (L == vm.L)
+        guard.hook_mask = wanted_mask(counting);
+    if (counting)
+        set_hook(L, guard.depth > 0 && guard.expired ? 1 : instructions_per_check);
+    else if (debug_mask != 0)
+        lua_sethook(L, guard_hook, debug_mask, 0);
+    else
+        lua_sethook(L, nullptr, 0, 0);
+}
 
 // Raises the stored message. Once expired, every instruction raises again,
 // so a script's own pcall cannot swallow the stop and carry on.
@@ -106,6 +130,11 @@ void expire(lua_State *L, lua_Debug *ar, int level) {
 }
 
 void guard_hook(lua_State *L, lua_Debug *ar) {
+    if (ar->event != LUA_HOOKCOUNT) {
+        if (debug_hook)
+            debug_hook(L, ar);
+        return;
+    }
     if (guard.depth == 0 || guard.budget_ms == 0) {
         if (lua_gethookcount(L) != instructions_per_check)
             set_hook(L, instructions_per_check); // a coroutine left from a stopped entry
@@ -119,16 +148,10 @@ void guard_hook(lua_State *L, lua_Debug *ar) {
         expire(L, ar, 0);
 }
 
-// Sets the hook on vm.L when the guard is on, takes it away when it is off.
-// Out of line: taken only when ms_script_budget_ms went to or from 0, or on
-// a new state.
-[[gnu::noinline]] void switch_hook(bool wanted) {
-    guard.hooked = wanted;
-    if (wanted)
-        set_hook(vm.L, instructions_per_check);
-    else
-        lua_sethook(vm.L, nullptr, 0, 0);
-}
+// Sets vm.L's hook for what is wanted now. Out of line: taken only when
+// ms_script_budget_ms went to or from 0, a debugger came or went, or on a
+// new state.
+[[gnu::noinline]] void switch_hook(bool counting) { apply_hook(vm.L, counting); }
 
 // The outermost entry takes the budgets in force and starts a fresh count;
 // nested entries run on the outer one's budgets.
@@ -142,9 +165,9 @@ void enter(const char *entry_name) {
     guard.expired = false;
     vm_memory_open();
     // The hook in force stays; after a stop it puts its own count back.
-    bool wanted = guard.budget_ms > 0;
-    if (wanted != guard.hooked)
-        switch_hook(wanted);
+    bool counting = guard.budget_ms > 0;
+    if (wanted_mask(counting) != guard.hook_mask) [[unlikely]]
+        switch_hook(counting);
 }
 
 void leave() {
@@ -165,6 +188,23 @@ int innermost_lua_level(lua_State *L, lua_Debug *ar) {
 }
 
 } // namespace
+
+void vm_guard_set_debug_hook(void (*hook)(lua_State *L, lua_Debug *ar), int mask) {
+    debug_hook = hook;
+    debug_mask = hook ? mask : 0;
+    if (!vm.L)
+        return;
+    // Outside an entry the next one decides whether the guard counts.
+    bool counting = guard.depth > 0 ? guard.budget_ms > 0 : vm_budget_ms() > 0;
+    apply_hook(vm.L, counting);
+    if (running_thread && running_thread != vm.L)
+        apply_hook(running_thread, counting);
+}
+
+void vm_guard_extend(int64_t ticks) {
+    if (guard.depth > 0 && guard.clock_started)
+        guard.deadline += ticks;
+}
 
 bool vm_guard_stopped() { return guard.depth > 0 && guard.expired; }
 
@@ -198,7 +238,7 @@ void vm_guard_check(lua_State *L) {
     expire(L, &ar, level);
 }
 
-void vm_guard_new_state() { guard.hooked = false; }
+void vm_guard_new_state() { guard.hook_mask = 0; }
 
 vm_entry_scope::vm_entry_scope(const char *entry_name) { enter(entry_name); }
 
@@ -206,12 +246,20 @@ vm_entry_scope::~vm_entry_scope() { leave(); }
 
 namespace {
 
-// The protected call with the stack handler below the function. Out of
-// line: the call without it is the common one and stays short.
-[[gnu::noinline]] int traced_pcall(lua_State *L, int nargs, int nresults, const char *entry_name) {
+// The message handler of an entry: the debugger first (it stops where the
+// error was raised, the stack still whole), then the call stack when asked.
+int error_handler(lua_State *L) {
+    mapscript::debug::on_error(L);
+    return vm_traceback_wanted() ? vm_traceback_handler(L) : 1;
+}
+
+// The entry with a message handler: the call stack, the debugger or both.
+// Out of line: the call without one is the common one and stays short
+// enough to be inlined into the host's calls.
+[[gnu::noinline]] int pcall_with_handler(lua_State *L, int nargs, int nresults, const char *entry_name) {
     // Pushed outside the entry: only inside it may an allocation be refused.
     int handler = lua_gettop(L) - nargs;
-    lua_pushcfunction(L, vm_traceback_handler);
+    lua_pushcfunction(L, mapscript::debug::wants_errors ? error_handler : vm_traceback_handler);
     lua_insert(L, handler);
     int status = 0;
     {
@@ -225,8 +273,8 @@ namespace {
 } // namespace
 
 int vm_pcall(lua_State *L, int nargs, int nresults, const char *entry_name) {
-    if (vm_traceback_wanted())
-        return traced_pcall(L, nargs, nresults, entry_name);
+    if (vm_traceback_wanted() || mapscript::debug::wants_errors) [[unlikely]]
+        return pcall_with_handler(L, nargs, nresults, entry_name);
     vm_entry_scope scope(entry_name);
     return lua_pcall(L, nargs, nresults, 0);
 }

@@ -32,10 +32,14 @@
 // above. A host function that blocks is outside its reach.
 #pragma once
 
+#include <cstdint>
+
 struct lua_State;
+struct lua_Debug;
 
 // lua_pcall(L, nargs, nresults, 0) as an entry into script code: guarded, and
-// with the stack handler when ms_traceback asks for it. `entry_name` names the
+// with the stack handler when ms_traceback asks for it (and when the
+// debugger stops on errors: it then sees the error where it was raised). `entry_name` names the
 // called function in the guard's message where Lua knows no name for it (a
 // function the host calls by name). Returns the status; on failure the error
 // value is on top, as lua_pcall leaves it.
@@ -78,6 +82,17 @@ void vm_guard_check(lua_State *L);
 // the next instruction of the running thread raise the stop. Raises nothing
 // itself, so it is safe inside the allocator.
 void vm_guard_poll();
+
+// The script debugger's hook shares the guard's: Lua keeps one hook per
+// thread, so the guard's hook passes every event but its count to `hook`.
+// `mask` (line, call, return events) is added to the guard's own from now
+// on, on the main thread and on the thread running script code; null and 0
+// take it off again. Safe inside a hook.
+void vm_guard_set_debug_hook(void (*hook)(lua_State *L, lua_Debug *ar), int mask);
+
+// Moves the running entry's deadline on by `ticks` of the perf counter: the
+// time a script stood paused in the debugger is not the script's.
+void vm_guard_extend(int64_t ticks);
 
 // Marks L as the thread running script code (coroutine resume) and returns
 // the one marked before, to be put back when L yields or ends.

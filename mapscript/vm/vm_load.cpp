@@ -2,6 +2,7 @@
 // and run the main body; and the file hooks of the host Lua library.
 #include "vm/vm_load.h"
 
+#include "debug/debug_vm.h"
 #include "hostlua.h"
 #include "vm/host_slot.h"
 #include "vm/vm_compile_cause.h"
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 extern "C" {
 #include <lua.h>
@@ -103,8 +105,17 @@ bool load_script(const char *name) {
 
     // "@name": Lua then names the script by its name and line in messages.
     // The name fitted the longer path above, so it fits here.
-    std::snprintf(path, sizeof path, "@%s", name);
-    int status = luaL_loadbinary(L, buffers.chunk, size, path);
+    char chunk_name[vm_path_size];
+    std::snprintf(chunk_name, sizeof chunk_name, "@%s", name);
+    // With a debugger listening, included code may get lines of its own.
+    std::string relined;
+    const char *chunk = buffers.chunk;
+    if (mapscript::debug::script_loaded(chunk_name, path, buffers.text, buffers.preprocessed, buffers.chunk, size,
+                                        relined)) {
+        chunk = relined.data();
+        size = relined.size();
+    }
+    int status = luaL_loadbinary(L, chunk, size, chunk_name);
     if (status == 0)
         status = vm_pcall(L, 0, 0);
     report_status(status != 0 ? 1 : 0, vm_severity::fatal);

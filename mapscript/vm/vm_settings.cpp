@@ -17,6 +17,8 @@ namespace {
 // The longest budget that means anything: a level stuck for a day is stuck.
 constexpr float max_budget_ms = 24.0f * 60 * 60 * 1000;
 
+constexpr float max_port = 65535.0f;
+
 constexpr int bytes_per_mb_shift = 20;
 // The most megabytes a size_t can count in bytes.
 constexpr float max_memory_mb = static_cast<float>(SIZE_MAX >> bytes_per_mb_shift);
@@ -41,6 +43,9 @@ template <typename T> struct converted_setting {
 uint32_t value_bits(const ms_cvar *variable) { return std::bit_cast<uint32_t>(variable->value); }
 
 const ms_cvar *traceback_variable = &no_traceback;
+// The debugger's variables: read only when the VM polls for a client.
+const ms_cvar *debug_port_variable = nullptr;
+const ms_cvar *debug_token_variable = nullptr;
 converted_setting<uint32_t> budget{&no_budget, std::bit_cast<uint32_t>(default_budget_value), vm_default_budget_ms};
 converted_setting<size_t> memory{&no_memory, std::bit_cast<uint32_t>(default_memory_value),
                                  size_t{vm_default_memory_mb} << bytes_per_mb_shift};
@@ -83,6 +88,8 @@ void vm_settings_refresh() {
     traceback_variable = find_variable("ms_traceback", &no_traceback);
     budget.variable = find_variable("ms_script_budget_ms", &no_budget);
     memory.variable = find_variable("ms_script_memory_mb", &no_memory);
+    debug_port_variable = find_variable("ms_debug_port", nullptr);
+    debug_token_variable = find_variable("ms_debug_token", nullptr);
     convert_budget();
     convert_memory();
 }
@@ -99,4 +106,19 @@ size_t vm_memory_budget_bytes() {
     if (value_bits(memory.variable) != memory.seen)
         convert_memory();
     return memory.value;
+}
+
+uint16_t vm_debug_port() {
+    if (!debug_port_variable)
+        return 0;
+    float value = debug_port_variable->value;
+    if (!(value >= 1.0f && value <= max_port) || value != static_cast<float>(static_cast<int>(value)))
+        return 0;
+    return static_cast<uint16_t>(value);
+}
+
+const char *vm_debug_token() {
+    if (!debug_token_variable || !debug_token_variable->string)
+        return "";
+    return debug_token_variable->string;
 }

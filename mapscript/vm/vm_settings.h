@@ -9,6 +9,10 @@
 //   ms_script_memory_mb   megabytes the script's Lua state may hold while
 //                         script code runs; 0: no budget. Without the
 //                         variable: 256.
+//   ms_debug_port         TCP port of 127.0.0.1 the script debugger listens
+//                         on; 0 (also without the variable): no debugger.
+//   ms_debug_token        the token a debugger client must give; empty
+//                         (also without the variable): a fresh random one.
 //
 // The variables belong to the host. Their records are looked up when a table
 // is given and before every script load, and read in place on every use, so
@@ -43,3 +47,10 @@ uint32_t vm_budget_ms();
 // number, or negative, gives the default; a huge one is held at what a size
 // can count.
 size_t vm_memory_budget_bytes();
+
+// The debugger's port, 0 when off. A value that is not a whole port number
+// (negative, fractional, past 65535) counts as off.
+uint16_t vm_debug_port();
+
+// The token set by the host, or "" for a fresh one.
+const char *vm_debug_token();

@@ -2,6 +2,7 @@
 #include "vm/vm_state.h"
 
 #include "api/api_register.h"
+#include "debug/debug_vm.h"
 #include "hostlua.h"
 #include "vm/vm_guard.h"
 #include "vm/vm_guard_library.h"
@@ -68,6 +69,7 @@ void vm_process_attach() {
 void vm_process_detach() {
     if (!vm.created)
         return;
+    mapscript::debug::shutdown();
     lua_close(vm.L);
     vm.L = nullptr;
     vm.created = false;

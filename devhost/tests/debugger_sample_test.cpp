@@ -1,0 +1,204 @@
+// debugger_sample_test.cpp - an editor's session with the dev host on the
+// bundled sample: the dev host program started with --debug-port and
+// --debug-wait, the test speaking the debug protocol over the socket.
+//
+// One run of the level covers the session: a wrong token refused; a stop on
+// the line that prints "set up done" with its stack, a local, a global and an
+// expression read; a step over that lands in the next script function the
+// server calls (the Tick timer); a breakpoint in Tick hit when its timer runs
+// again; and the client leaving while the script stands there, after which
+// the level runs to its end. Its console then matches that of a run without
+// a debugger, line for line, apart from the two lines about the debugger.
+#include "dap_client.h"
+#include "os/tcp_socket.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+
+namespace {
+
+using nlohmann::json;
+
+// Enough game time for the timers of the level to have run twice: the dev
+// host runs frames in real time with a debugger, so this is the test's cost.
+const char *const level_frames = " --frames 25 --tick 0.1";
+
+const char *const devhost_command = NW_BINARY_DIR "/devhost/devhost --game " NW_SOURCE_DIR
+                                                  "/sample --plugins " NW_PLUGIN_DIR;
+
+// The line of sample/scripts/courtyard.lua that prints "set up done", and the
+// first line of its Tick function.
+constexpr int set_up_done_line = 115;
+constexpr int tick_line = 68;
+
+// A program's console, read while it runs.
+class Program {
+public:
+    explicit Program(const std::string &command) : pipe_(popen((command + " 2>&1").c_str(), "r")) {
+        if (pipe_)
+            reader_ = std::thread([this] {
+                char line[4096];
+                while (std::fgets(line, sizeof line, pipe_)) {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    output_ += line;
+                }
+            });
+    }
+    ~Program() { finish(); }
+
+    bool started() const { return pipe_ != nullptr; }
+    std::string output() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return output_;
+    }
+    // The text after `marker` on the first line holding it, once printed.
+    std::string wait_for(const std::string &marker, int wait_ms) {
+        for (int waited = 0; waited < wait_ms; waited += 20) {
+            std::string text = output();
+            size_t at = text.find(marker);
+            if (at != std::string::npos && text.find('\n', at) != std::string::npos)
+                return text.substr(at + marker.size(), text.find('\n', at) - at - marker.size());
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return {};
+    }
+    // The exit status.
+    int finish() {
+        if (!pipe_)
+            return status_;
+        if (reader_.joinable())
+            reader_.join();
+        int status = pclose(pipe_);
+        pipe_ = nullptr;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status_;
+    }
+
+private:
+    FILE *pipe_;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::string output_;
+    int status_ = -1;
+};
+
+// A port nobody listens on right now.
+uint16_t free_port() {
+    std::string error;
+    os::TcpSocket probe = os::tcp_listen_loopback(0, error);
+    uint16_t port = os::tcp_local_port(probe);
+    os::tcp_close(probe);
+    return port;
+}
+
+// The console without the lines about the debugger.
+std::string without_debugger_lines(const std::string &text) {
+    std::istringstream in(text);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.rfind("mapscript: debugger listening on ", 0) != 0 && line != "devhost: waiting for a debugger to attach")
+            out += line + "\n";
+    return out;
+}
+
+json source() { return {{"path", "scripts/courtyard.lua"}}; }
+
+json first_frame(dap_test::DapClient &client) {
+    json trace = client.request("stackTrace", {{"threadId", 1}});
+    if (trace.is_null() || !trace["success"].get<bool>() || trace["body"]["stackFrames"].empty())
+        return json::object();
+    return trace["body"]["stackFrames"][0];
+}
+
+// The variables of one scope of the top frame, by name.
+json scope_variable(dap_test::DapClient &client, const std::string &scope, const std::string &name) {
+    json scopes = client.request("scopes", {{"frameId", 0}});
+    for (const json &s : scopes["body"]["scopes"]) {
+        if (s["name"] != scope)
+            continue;
+        json vars = client.request("variables", {{"variablesReference", s["variablesReference"]}});
+        for (const json &v : vars["body"]["variables"])
+            if (v["name"] == name)
+                return v;
+    }
+    return json::object();
+}
+
+TEST(DebuggerOnTheSample, AnEditorStopsStepsReadsAndLeaves) {
+    Program plain(std::string(devhost_command) + level_frames);
+    ASSERT_EQ(plain.finish(), 0);
+
+    uint16_t port = free_port();
+    ASSERT_NE(port, 0);
+    Program debugged(std::string(devhost_command) + level_frames + " --debug-wait --debug-port " + std::to_string(port));
+    ASSERT_TRUE(debugged.started());
+    std::string listening = "mapscript: debugger listening on 127.0.0.1:" + std::to_string(port) + ", token ";
+    std::string token = debugged.wait_for(listening, dap_test::default_wait_ms);
+    ASSERT_EQ(token.size(), 32u) << debugged.output();
+
+    std::string error;
+    {
+        dap_test::DapClient stranger;
+        ASSERT_TRUE(stranger.connect(port, error)) << error;
+        ASSERT_TRUE(stranger.request("initialize", {{"adapterID", "test"}})["success"].get<bool>());
+        json refused = stranger.request("attach", {{"token", "0123456789abcdef0123456789abcdef"}});
+        ASSERT_FALSE(refused.is_null());
+        EXPECT_FALSE(refused["success"].get<bool>());
+        EXPECT_TRUE(stranger.wait_closed());
+    }
+
+    dap_test::DapClient editor;
+    ASSERT_TRUE(editor.connect(port, error)) << error;
+    json capabilities = editor.request("initialize", {{"adapterID", "test"}});
+    EXPECT_TRUE(capabilities["body"]["supportsConfigurationDoneRequest"].get<bool>());
+    ASSERT_TRUE(editor.request("attach", {{"token", token}})["success"].get<bool>());
+    EXPECT_FALSE(editor.wait_event("initialized").is_null());
+    json set = editor.request("setBreakpoints",
+                              {{"source", source()}, {"breakpoints", {{{"line", set_up_done_line}}, {{"line", tick_line}}}}});
+    EXPECT_TRUE(set["body"]["breakpoints"][0]["verified"].get<bool>());
+    ASSERT_TRUE(editor.request("configurationDone")["success"].get<bool>());
+
+    // The main body, at the line that prints "set up done".
+    json stopped = editor.wait_event("stopped");
+    ASSERT_FALSE(stopped.is_null()) << debugged.output();
+    EXPECT_EQ(stopped["body"]["reason"], "breakpoint");
+    json frame = first_frame(editor);
+    EXPECT_EQ(frame["name"], "main chunk");
+    EXPECT_EQ(frame["line"], set_up_done_line);
+    EXPECT_EQ(frame["source"]["path"], "scripts/courtyard.lua");
+    EXPECT_EQ(scope_variable(editor, "Locals", "eye")["value"], "(0,0,64)");
+    EXPECT_EQ(scope_variable(editor, "Globals", "ticks")["value"], "0");
+    json sum = editor.request("evaluate", {{"expression", "difficulty.value * 10 + ticks"}, {"frameId", 0}});
+    EXPECT_EQ(sum["body"]["result"], "20");
+    EXPECT_EQ(debugged.output().find("set up done"), std::string::npos) << "paused before the line ran";
+
+    // Step over: the main body ends; the next script line run is Tick's.
+    ASSERT_TRUE(editor.request("next", {{"threadId", 1}})["success"].get<bool>());
+    stopped = editor.wait_event("stopped");
+    EXPECT_EQ(stopped["body"]["reason"], "step");
+    frame = first_frame(editor);
+    EXPECT_EQ(frame["name"], "Tick");
+    EXPECT_EQ(frame["line"], tick_line);
+    EXPECT_NE(debugged.output().find("set up done"), std::string::npos);
+
+    // On to Tick's breakpoint at its timer's next run.
+    ASSERT_TRUE(editor.request("continue", {{"threadId", 1}})["success"].get<bool>());
+    stopped = editor.wait_event("stopped");
+    EXPECT_EQ(stopped["body"]["reason"], "breakpoint");
+    EXPECT_EQ(first_frame(editor)["line"], tick_line);
+    EXPECT_EQ(editor.request("evaluate", {{"expression", "ticks"}, {"frameId", 0}})["body"]["result"], "1");
+
+    // The editor goes away while the script stands still: it runs on.
+    editor.close();
+    EXPECT_EQ(debugged.finish(), 0);
+    EXPECT_EQ(without_debugger_lines(debugged.output()), plain.output());
+}
+
+} // namespace

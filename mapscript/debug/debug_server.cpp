@@ -1,0 +1,253 @@
+// debug_server.cpp - the script debugger inside the VM: the listening port
+// as ms_debug_port says, one session at a time, and the hooks that lead to
+// it.
+#include "debug/debug_vm.h"
+
+#include "api/vm_cvar.h"
+#include "debug/debug_include_lines.h"
+#include "debug/debug_listener.h"
+#include "debug/debug_session.h"
+#include "debug/debug_token.h"
+#include "vm/vm_guard.h"
+#include "vm/vm_settings.h"
+#include "vm/vm_state.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <map>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <lua.h>
+}
+
+namespace mapscript::debug {
+
+bool wants_errors = false;
+
+namespace {
+
+// The variable the plug-in sets to 1 once the client has sent
+// configurationDone (0 again when it leaves): a host that waits for the
+// debugger before it loads the level reads it while calling VM_Think.
+const char *const configured_variable = "ms_debug_configured";
+
+struct loaded_script {
+    std::string chunk_name, path, preprocessed;
+    std::shared_ptr<RelinedScript> relined; // null: its lines are the file's
+};
+
+struct server_state {
+    std::unique_ptr<Listener> listener;
+    uint16_t port = 0;        // asked for and listening (0: not listening)
+    uint16_t failed_port = 0; // asked for and refused: not tried again every frame
+    std::string token;
+    std::unique_ptr<Session> session;
+    std::vector<loaded_script> scripts; // while listening: a later client learns them
+    // Scripts loaded with lines of their own for included code, by chunk
+    // name: their messages are mended as long as they may run.
+    std::map<std::string, std::shared_ptr<RelinedScript>, std::less<>> relined;
+    bool hooked = false;
+    bool configured = false;
+};
+
+server_state server;
+
+listener_opener open_port = debug_listener_open;
+
+void line_hook(lua_State *L, lua_Debug *ar);
+
+void set_configured(bool configured) {
+    if (configured == server.configured)
+        return;
+    server.configured = configured;
+    if (vm.host.cvar_get && vm.host.cvar_register)
+        cvar_with_number(configured_variable, configured ? 1.0f : 0.0f);
+}
+
+// Ends the session: its hook comes off and the script runs as without a
+// debugger.
+void drop_session() {
+    if (server.session && !server.session->closed())
+        server.session->terminate();
+    server.session.reset();
+    if (server.hooked)
+        vm_guard_set_debug_hook(nullptr, 0);
+    server.hooked = false;
+    wants_errors = !server.relined.empty();
+    set_configured(false);
+}
+
+// Brings the hook and flags in line with the session after it was served.
+void sync_session() {
+    Session *s = server.session.get();
+    if (s && s->closed()) {
+        drop_session();
+        return;
+    }
+    bool attached = s && s->attached();
+    if (attached != server.hooked) {
+        vm_guard_set_debug_hook(attached ? line_hook : nullptr, attached ? LUA_MASKLINE : 0);
+        server.hooked = attached;
+    }
+    wants_errors = (s && s->stops_on_errors()) || !server.relined.empty();
+    set_configured(s && s->configured());
+}
+
+void line_hook(lua_State *L, lua_Debug *ar) {
+    // Every line of every script comes here while a client is attached: the
+    // session's own test is the whole cost of a line it does not stop at.
+    if (server.session && ar->event == LUA_HOOKLINE && server.session->on_line(L, ar))
+        sync_session();
+}
+
+void close_listener() {
+    drop_session();
+    server.listener.reset();
+    server.scripts.clear();
+    server.port = 0;
+}
+
+void open_listener(uint16_t port) {
+    close_listener();
+    std::string error;
+    server.listener = open_port(port, error);
+    if (!server.listener) {
+        server.failed_port = port;
+        if (vm.host.con_printf)
+            vm.host.con_printf("mapscript: debugger cannot listen on 127.0.0.1:%u: %s\n", unsigned{port},
+                               error.c_str());
+        return;
+    }
+    const char *token = vm_debug_token();
+    server.token = *token ? token : fresh_token();
+    if (server.token.empty()) {
+        // Without a token anyone on this machine could run code in the server.
+        server.listener.reset();
+        server.failed_port = port;
+        if (vm.host.con_printf)
+            vm.host.con_printf("mapscript: debugger cannot listen: no random token (set ms_debug_token)\n");
+        return;
+    }
+    server.failed_port = 0;
+    server.port = port;
+    if (vm.host.con_printf)
+        vm.host.con_printf("mapscript: debugger listening on 127.0.0.1:%u, token %s\n",
+                           unsigned{server.listener->port()}, server.token.c_str());
+}
+
+} // namespace
+
+void poll() {
+    uint16_t port = vm_debug_port();
+    if (port == 0) {
+        if (server.listener)
+            close_listener();
+        server.failed_port = 0;
+        return;
+    }
+    if (port != server.port && port != server.failed_port)
+        open_listener(port);
+    if (!server.listener)
+        return;
+    if (std::unique_ptr<Transport> client = server.listener->accept()) {
+        if (server.session)
+            client.reset(); // one client at a time: the newcomer is closed at once
+        else {
+            server.session = std::make_unique<Session>(std::move(client), server.token);
+            for (const loaded_script &script : server.scripts)
+                server.session->script_loaded(script.chunk_name, script.path, script.preprocessed,
+                                              script.relined.get());
+        }
+    }
+    if (!server.session)
+        return;
+    server.session->serve(0);
+    sync_session();
+}
+
+void on_error(lua_State *L) {
+    if (server.session) {
+        server.session->on_error(L);
+        sync_session();
+    }
+    if (server.relined.empty() || !lua_isstring(L, 1) || lua_type(L, 1) == LUA_TNUMBER)
+        return;
+    // "name:16777300: text" of included code: the #include line instead.
+    std::string message = lua_tostring(L, 1);
+    size_t colon = message.find(':');
+    if (colon == std::string::npos)
+        return;
+    auto script = server.relined.find("@" + message.substr(0, colon));
+    if (script == server.relined.end())
+        return;
+    long line = std::strtol(message.c_str() + colon + 1, nullptr, 10);
+    if (line <= virtual_base || line > INT32_MAX)
+        return;
+    const LineOrigin *origin = origin_of(script->second->origins, static_cast<int>(line));
+    size_t end = message.find(':', colon + 1);
+    if (!origin || end == std::string::npos)
+        return;
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "%d", origin->shown);
+    message = message.substr(0, colon + 1) + shown + message.substr(end);
+    lua_pushlstring(L, message.data(), message.size());
+    lua_replace(L, 1);
+}
+
+bool script_loaded(const char *chunk_name, const char *path, const char *source, const char *preprocessed,
+                   const char *chunk, size_t size, std::string &relined) {
+    server.relined.erase(std::string(chunk_name));
+    if (!server.listener) {
+        wants_errors = server.session && server.session->stops_on_errors();
+        return false;
+    }
+    loaded_script script{chunk_name, path, preprocessed, nullptr};
+    auto made = std::make_shared<RelinedScript>();
+    if (reline_includes(vm.L, path, source, preprocessed, chunk, size, *made)) {
+        relined = made->chunk;
+        made->chunk.clear();
+        script.relined = made;
+        server.relined[script.chunk_name] = made;
+    }
+    wants_errors = (server.session && server.session->stops_on_errors()) || !server.relined.empty();
+    if (server.session)
+        server.session->script_loaded(script.chunk_name, script.path, script.preprocessed, script.relined.get());
+    bool replaced = script.relined != nullptr;
+    for (loaded_script &known : server.scripts)
+        if (known.chunk_name == script.chunk_name) {
+            known = std::move(script);
+            return replaced;
+        }
+    server.scripts.push_back(std::move(script));
+    return replaced;
+}
+
+int shown_line(const char *source, int line) {
+    if (line <= virtual_base || server.relined.empty() || !source)
+        return line;
+    auto script = server.relined.find(std::string_view(source));
+    if (script == server.relined.end())
+        return line;
+    const LineOrigin *origin = origin_of(script->second->origins, line);
+    return origin ? origin->shown : line;
+}
+
+void script_print(const char *text) {
+    if (server.session)
+        server.session->output(text);
+}
+
+void shutdown() {
+    close_listener();
+    server.relined.clear(); // the Lua state and its chunks go too
+    wants_errors = false;
+}
+
+void set_listener_opener(listener_opener open) { open_port = open ? open : debug_listener_open; }
+
+} // namespace mapscript::debug
