@@ -55,7 +55,10 @@ struct server_state {
     bool configured = false;
 };
 
-server_state server;
+// Never destroyed: a host that exits without unloading the library runs the
+// library's static destructors before its detach, and the detach shuts the
+// debugger down through this state.
+server_state &server = *new server_state;
 
 listener_opener open_port = debug_listener_open;
 
