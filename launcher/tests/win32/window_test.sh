@@ -101,8 +101,15 @@ printf 'first library' >"$engine/opengl32.dll"
 cp "$launcher_exe" "$game/nightwell.exe"
 printf 'the shim' >"$game/nightdrv.dll"
 
-"$wine" wineboot --init >/dev/null 2>&1
-wineserver -w
+# A prefix whose first start was cut short (seen once on a loaded machine:
+# "could not load kernel32.dll") stays broken for every later start, so a
+# failed start makes the prefix anew once before the test gives up.
+start_prefix() { "$wine" wineboot --init >/dev/null 2>&1 && wineserver -w; }
+if ! start_prefix; then
+  wineserver -k 2>/dev/null || true
+  rm -rf "${WINEPREFIX:?}"
+  start_prefix || fail "Wine cannot start a prefix in $WINEPREFIX"
+fi
 registry delete 'HKCU\Software\Brassmoor' /f >/dev/null || true
 
 # ---- 1. first run ----
