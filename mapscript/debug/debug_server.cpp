@@ -27,8 +27,6 @@ extern "C" {
 
 namespace mapscript::debug {
 
-bool wants_errors = false;
-
 namespace {
 
 // The variable the plug-in sets to 1 once the client has sent
@@ -81,7 +79,7 @@ void drop_session() {
     if (server.hooked)
         vm_guard_set_debug_hook(nullptr, 0);
     server.hooked = false;
-    wants_errors = !server.relined.empty();
+    vm_guard_set_debug_errors(!server.relined.empty());
     set_configured(false);
 }
 
@@ -97,7 +95,7 @@ void sync_session() {
         vm_guard_set_debug_hook(attached ? line_hook : nullptr, attached ? LUA_MASKLINE : 0);
         server.hooked = attached;
     }
-    wants_errors = (s && s->stops_on_errors()) || !server.relined.empty();
+    vm_guard_set_debug_errors((s && s->stops_on_errors()) || !server.relined.empty());
     set_configured(s && s->configured());
 }
 
@@ -206,7 +204,7 @@ bool script_loaded(const char *chunk_name, const char *path, const char *source,
                    const char *chunk, size_t size, std::string &relined) {
     server.relined.erase(std::string(chunk_name));
     if (!server.listener) {
-        wants_errors = server.session && server.session->stops_on_errors();
+        vm_guard_set_debug_errors(server.session && server.session->stops_on_errors());
         return false;
     }
     loaded_script script{chunk_name, path, preprocessed, nullptr};
@@ -217,7 +215,7 @@ bool script_loaded(const char *chunk_name, const char *path, const char *source,
         script.relined = made;
         server.relined[script.chunk_name] = made;
     }
-    wants_errors = (server.session && server.session->stops_on_errors()) || !server.relined.empty();
+    vm_guard_set_debug_errors((server.session && server.session->stops_on_errors()) || !server.relined.empty());
     if (server.session)
         server.session->script_loaded(script.chunk_name, script.path, script.preprocessed, script.relined.get());
     bool replaced = script.relined != nullptr;
@@ -248,7 +246,7 @@ void script_print(const char *text) {
 void shutdown() {
     close_listener();
     server.relined.clear(); // the Lua state and its chunks go too
-    wants_errors = false;
+    vm_guard_set_debug_errors(false);
 }
 
 void set_listener_opener(listener_opener open) { open_port = open ? open : debug_listener_open; }

@@ -24,16 +24,13 @@ namespace mapscript::debug {
 
 class Listener;
 
-// True while an attached client asked to stop on script errors, or while a
-// loaded script's included code has lines of its own: the VM's entries then
-// add a message handler that calls on_error.
-extern bool wants_errors;
-
 // Opens or closes the listener as ms_debug_port says, takes a new client,
 // serves the attached one. Never blocks.
 void poll();
 
-// From an entry's message handler, the error value at index 1 and the stack
+// From an entry's message handler (added while a client asked to stop on
+// script errors, or while a loaded script's included code has lines of its
+// own: vm_guard_set_debug_errors), the error value at index 1 and the stack
 // as it was where it was raised: stops there when the client asked for it,
 // and gives an error message its #include line back.
 void on_error(lua_State *L);

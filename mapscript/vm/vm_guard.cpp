@@ -32,6 +32,11 @@ struct guard_state {
     bool clock_started = false;
     bool expired = false;
     int hook_mask = 0;     // the events vm.L's hook is set for; 0: no hook
+    // What an attached debugger adds to every entry, kept here beside the
+    // rest so an entry reads one record: the events its hook wants besides
+    // the guard's count, and whether errors go to its message handler.
+    int debug_mask = 0;
+    bool debug_errors = false;
     int64_t deadline = 0; // in perf_counter ticks
     const char *entry_name = nullptr; // the global the host called, if any
     char message[vm_error_size] = {};
@@ -43,9 +48,8 @@ guard_state guard;
 // the main one (null: vm.L).
 lua_State *running_thread = nullptr;
 
-// The debugger's hook and the events it wants besides the guard's count.
+// The debugger's hook, called for every event but the guard's count.
 void (*debug_hook)(lua_State *L, lua_Debug *ar) = nullptr;
-int debug_mask = 0;
 
 // Room for a function's name in the message; longer names are cut.
 constexpr int where_size = 256;
@@ -81,11 +85,11 @@ void compose_expiry_message(lua_State *L, lua_Debug *ar, int level) {
 
 void guard_hook(lua_State *L, lua_Debug *ar);
 
-void set_hook(lua_State *L, int count) { lua_sethook(L, guard_hook, LUA_MASKCOUNT | debug_mask, count); }
+void set_hook(lua_State *L, int count) { lua_sethook(L, guard_hook, LUA_MASKCOUNT | guard.debug_mask, count); }
 
 // The events L's hook should be set for: the guard's count when
 // `counting`, the debugger's events when it is attached.
-int wanted_mask(bool counting) { return (counting ? LUA_MASKCOUNT : 0) | debug_mask; }
+int wanted_mask(bool counting) { return (counting ? LUA_MASKCOUNT : 0) | guard.debug_mask; }
 
 // The hook L should carry: the guard's count when `counting`, the
 // debugger's events when it is attached; none when neither.
@@ -94,8 +98,8 @@ void apply_hook(lua_State *L, bool counting) {
         guard.hook_mask = wanted_mask(counting);
     if (counting)
         set_hook(L, guard.depth > 0 && guard.expired ? 1 : instructions_per_check);
-    else if (debug_mask != 0)
-        lua_sethook(L, guard_hook, debug_mask, 0);
+    else if (guard.debug_mask != 0)
+        lua_sethook(L, guard_hook, guard.debug_mask, 0);
     else
         lua_sethook(L, nullptr, 0, 0);
 }
@@ -191,7 +195,7 @@ int innermost_lua_level(lua_State *L, lua_Debug *ar) {
 
 void vm_guard_set_debug_hook(void (*hook)(lua_State *L, lua_Debug *ar), int mask) {
     debug_hook = hook;
-    debug_mask = hook ? mask : 0;
+    guard.debug_mask = hook ? mask : 0;
     if (!vm.L)
         return;
     // Outside an entry the next one decides whether the guard counts.
@@ -200,6 +204,8 @@ void vm_guard_set_debug_hook(void (*hook)(lua_State *L, lua_Debug *ar), int mask
     if (running_thread && running_thread != vm.L)
         apply_hook(running_thread, counting);
 }
+
+void vm_guard_set_debug_errors(bool wanted) { guard.debug_errors = wanted; }
 
 void vm_guard_extend(int64_t ticks) {
     if (guard.depth > 0 && guard.clock_started)
@@ -259,7 +265,7 @@ int error_handler(lua_State *L) {
 [[gnu::noinline]] int pcall_with_handler(lua_State *L, int nargs, int nresults, const char *entry_name) {
     // Pushed outside the entry: only inside it may an allocation be refused.
     int handler = lua_gettop(L) - nargs;
-    lua_pushcfunction(L, mapscript::debug::wants_errors ? error_handler : vm_traceback_handler);
+    lua_pushcfunction(L, guard.debug_errors ? error_handler : vm_traceback_handler);
     lua_insert(L, handler);
     int status = 0;
     {
@@ -273,7 +279,7 @@ int error_handler(lua_State *L) {
 } // namespace
 
 int vm_pcall(lua_State *L, int nargs, int nresults, const char *entry_name) {
-    if (vm_traceback_wanted() || mapscript::debug::wants_errors) [[unlikely]]
+    if (guard.debug_errors || vm_traceback_wanted()) [[unlikely]]
         return pcall_with_handler(L, nargs, nresults, entry_name);
     vm_entry_scope scope(entry_name);
     return lua_pcall(L, nargs, nresults, 0);

@@ -90,6 +90,12 @@ void vm_guard_poll();
 // take it off again. Safe inside a hook.
 void vm_guard_set_debug_hook(void (*hook)(lua_State *L, lua_Debug *ar), int mask);
 
+// While `wanted`, every entry adds a message handler that hands the error
+// to the debugger (mapscript::debug::on_error) before the call stack is
+// added; the debugger sets it when a client asks to stop on errors or a
+// loaded script's included code has lines of its own.
+void vm_guard_set_debug_errors(bool wanted);
+
 // Moves the running entry's deadline on by `ticks` of the perf counter: the
 // time a script stood paused in the debugger is not the script's.
 void vm_guard_extend(int64_t ticks);
