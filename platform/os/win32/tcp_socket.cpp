@@ -14,6 +14,13 @@ namespace {
 // debugger serves one client, a few more only wait to be turned away.
 constexpr int listen_backlog = 4;
 
+// recv and send take an int count: larger buffers go in parts of this size.
+constexpr int max_transfer = 0x40000000;
+
+int transfer_size(std::size_t size) {
+    return size > static_cast<std::size_t>(max_transfer) ? max_transfer : static_cast<int>(size);
+}
+
 // Winsock must be started once per process before its first call; it is
 // never cleaned up, as other modules of the process may use it too.
 bool winsock_started() {
@@ -62,18 +69,25 @@ int wait_for(SOCKET socket, bool write, int wait_ms) {
     return ready > 0 ? 1 : 0;
 }
 
+// A fresh TCP socket, Winsock started first; INVALID_SOCKET and `error`
+// when either fails.
+SOCKET open_stream_socket(std::string &error) {
+    if (!winsock_started()) {
+        error = "WSAStartup failed";
+        return INVALID_SOCKET;
+    }
+    SOCKET socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (socket == INVALID_SOCKET)
+        error = system_error("socket");
+    return socket;
+}
+
 } // namespace
 
 TcpSocket tcp_listen_loopback(std::uint16_t port, std::string &error) {
-    if (!winsock_started()) {
-        error = "WSAStartup failed";
+    SOCKET socket = open_stream_socket(error);
+    if (socket == INVALID_SOCKET)
         return tcp_none;
-    }
-    SOCKET socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (socket == INVALID_SOCKET) {
-        error = system_error("socket");
-        return tcp_none;
-    }
     // Windows lets a second socket with SO_REUSEADDR bind the same port and
     // take its connections; exclusive use shuts that door.
     BOOL on = TRUE;
@@ -110,17 +124,11 @@ TcpSocket tcp_accept(TcpSocket listener) {
 }
 
 TcpSocket tcp_connect_loopback(std::uint16_t port, std::string &error) {
-    if (!winsock_started()) {
-        error = "WSAStartup failed";
-        return tcp_none;
-    }
     // Blocking while it connects. Pitfall: Windows retries a refused
     // connection for about two seconds before it reports the refusal.
-    SOCKET socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (socket == INVALID_SOCKET) {
-        error = system_error("socket");
+    SOCKET socket = open_stream_socket(error);
+    if (socket == INVALID_SOCKET)
         return tcp_none;
-    }
     sockaddr_in address = loopback_address(port);
     if (connect(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
         error = system_error("connect 127.0.0.1");
@@ -137,9 +145,7 @@ std::ptrdiff_t tcp_read(TcpSocket socket, void *buffer, std::size_t size, int wa
         return -1;
     if (ready == 0)
         return 0;
-    // recv takes an int count: larger buffers are read in part.
-    int ask = size > 0x40000000u ? 0x40000000 : static_cast<int>(size);
-    int got = recv(native(socket), static_cast<char *>(buffer), ask, 0);
+    int got = recv(native(socket), static_cast<char *>(buffer), transfer_size(size), 0);
     if (got > 0)
         return got;
     if (got == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK)
@@ -150,8 +156,7 @@ std::ptrdiff_t tcp_read(TcpSocket socket, void *buffer, std::size_t size, int wa
 bool tcp_write_all(TcpSocket socket, const void *data, std::size_t size, int stall_ms) {
     const char *next = static_cast<const char *>(data);
     while (size > 0) {
-        int ask = size > 0x40000000u ? 0x40000000 : static_cast<int>(size);
-        int sent = send(native(socket), next, ask, 0);
+        int sent = send(native(socket), next, transfer_size(size), 0);
         if (sent > 0) {
             next += sent;
             size -= static_cast<std::size_t>(sent);
