@@ -1,5 +1,5 @@
 // argument_patterns.h - the argument values the forwarding tests pass, as
-// bits.
+// bits, and how a recorded register or stack word is read back.
 #pragma once
 
 #include <bit>
@@ -25,3 +25,14 @@ inline constexpr std::uint32_t float_patterns[] = {
 // different one so a swapped pair shows.
 inline std::uint64_t double_pattern(std::size_t index) { return double_patterns[index % std::size(double_patterns)]; }
 inline std::uint32_t float_pattern(std::size_t index) { return float_patterns[index % std::size(float_patterns)]; }
+
+// The bits of an argument of type T recorded in a register or stack word.
+// Only the argument's own width is defined; the rest of the word is free.
+template <class T, class Word>
+Word low_bits(Word word) {
+    static_assert(sizeof(T) <= sizeof(Word));
+    if constexpr (sizeof(T) == sizeof(Word))
+        return word;
+    else
+        return word & ((Word{1} << (8 * sizeof(T))) - 1);
+}

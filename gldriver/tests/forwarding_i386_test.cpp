@@ -15,13 +15,6 @@
 
 namespace {
 
-// Only the argument's own width is defined; the rest of its word is free.
-template <class T>
-std::uint32_t low_bits(std::uint32_t word) {
-    static_assert(sizeof(T) <= 4);
-    return sizeof(T) == 4 ? word : word & ((std::uint32_t{1} << (8 * sizeof(T))) - 1);
-}
-
 // The double recorded in stack words `first` and `first + 1`, as bits.
 std::uint64_t double_bits_at(const FakeGlCall &call, std::size_t first) {
     return call.stack_words[first] | std::uint64_t{call.stack_words[first + 1]} << 32;

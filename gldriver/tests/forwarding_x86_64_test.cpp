@@ -13,12 +13,6 @@
 
 namespace {
 
-// Only the argument's own width is defined; the rest of a register is free.
-template <class T>
-std::uint64_t low_bits(std::uint64_t word) {
-    return sizeof(T) == 8 ? word : word & ((std::uint64_t{1} << (8 * sizeof(T))) - 1);
-}
-
 class ForwardingSysV64 : public ShimTest {};
 
 TEST_F(ForwardingSysV64, DoubleArgumentsArriveBitForBit) {
