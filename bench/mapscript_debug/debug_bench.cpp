@@ -50,8 +50,10 @@ const char *const script =
 constexpr int breakpoint_line = 7;
 
 // Entries per block of the short-entry load: about a millisecond, like one
-// call of the loops.
-constexpr int entries_per_block = 2000;
+// call of the loops. Each attached block costs a connection whose closed end
+// waits out TIME_WAIT, so blocks far shorter than the attach would pile up
+// tens of thousands of them in a long run.
+constexpr int entries_per_block = 20000;
 
 // How long the client waits for the plug-in's answer to one request while
 // it pumps VM_Think: it answers at the first think, so running out means the

@@ -40,8 +40,7 @@ const char *const script =
     "  for i = 1, 20000 do s = s + v * 0.5 end return s end\n"
     "function build() local t = {} for i = 1, 20000 do t[i] = 'k' .. i end return t end\n";
 
-// Entries per block of the short-entry load: about a millisecond, like one
-// call of the loops.
+// Entries per block of the short-entry load: about a tenth of a millisecond.
 constexpr int entries_per_block = 2000;
 
 // The plug-in's default budget (its header says 5000 ms), and 0: guard off.
