@@ -29,6 +29,23 @@ struct side {
     int operations;
     Operation operation;
 
+    void prepare() {}
+    void run_block() {
+        for (int i = 0; i < operations; ++i)
+            operation();
+    }
+};
+
+// A side whose blocks need the host to set something up first: a console
+// variable switched, a debugger client attached. `prepare` runs before each
+// of its blocks, outside the time.
+template <typename Prepare, typename Operation>
+struct prepared_side {
+    Prepare prepare_block;
+    int operations;
+    Operation operation;
+
+    void prepare() { prepare_block(); }
     void run_block() {
         for (int i = 0; i < operations; ++i)
             operation();
@@ -36,15 +53,17 @@ struct side {
 };
 
 template <typename Subject, typename Baseline>
-void side_by_side(benchmark::State &state, side<Subject> subject, side<Baseline> baseline) {
+void side_by_side(benchmark::State &state, Subject subject, Baseline baseline) {
     double subject_ns = 0, baseline_ns = 0;
     for (auto _ : state) {
+        subject.prepare();
         const double start = thread_cpu_ns();
         subject.run_block();
+        subject_ns += thread_cpu_ns() - start;
+        baseline.prepare();
         const double middle = thread_cpu_ns();
         baseline.run_block();
         baseline_ns += thread_cpu_ns() - middle;
-        subject_ns += middle - start;
     }
     const double blocks = static_cast<double>(state.iterations());
     subject_ns /= blocks * subject.operations;

@@ -1,30 +1,42 @@
 // debug_bench.cpp - what an attached debugger costs a script that has no
-// breakpoint in the function it runs: the same script in the same VM with a
-// client attached (the line hook set, a breakpoint elsewhere in the script)
-// and with none (the debugger's port closed), measured in turn within each
-// iteration. The client is an in-process transport that never sends
-// anything after its attach: the socket is read at each VM_Think, never
-// inside the measured calls.
+// breakpoint in the function it runs, measured on the shipped plug-in
+// (build/plugins/mapscript.so, loaded by path as the game server loads it;
+// loaded_plugin.h).
 //
-// Loads as in the guard's benchmark: a call-heavy Lua loop (the line hook's
-// share per line), a loop of script API calls, and short entries through
-// VM_CallFunction. Counters give the time per unit of each and the ratio
-// attached / none.
-#include "../mapscript_common/quiet_host.h"
-#include "debug/debug_listener.h"
-#include "debug/debug_vm.h"
-#include "mapscript.h"
-#include "vm/vm_state.h"
+// Before each "attached" block the host opens the debugger's port (its
+// ms_debug_port and ms_debug_token variables) and a real client connects
+// over the socket (the tests' protocol client, dap_client.h): initialize,
+// attach with the token, one breakpoint on a line the measured functions
+// never reach (so the line hook runs on every line), configurationDone.
+// Before each "none" block the port variable goes to 0, which closes the
+// port and the session: no debugger at all. The plug-in has no thread of
+// its own, so every request is served by a VM_Think the benchmark calls
+// while it waits, as a host's frames would; all of that stays outside the
+// time, which holds only the script calls (side_by_side.h).
+//
+// Three loads: a call-heavy Lua loop (the line hook's share per line), a
+// loop of script API calls, and short entries through VM_CallFunction.
+// Counters: vm_ns and alt_ns per entry attached and with none, and their
+// ratio; the program prints the median ratios after its table.
+#include "../mapscript_common/loaded_plugin.h"
+#include "../mapscript_common/ratio_reporter.h"
+#include "../mapscript_common/side_by_side.h"
+#include "dap_client.h"
+#include "os/tcp_socket.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <deque>
+#include <memory>
+#include <string>
 
 namespace {
+
+using nlohmann::json;
+using nlohmann::literals::operator""_json_pointer;
 
 const char *const script =
     "local function step(x) return x + 1 end\n"
@@ -35,13 +47,24 @@ const char *const script =
     "function elsewhere()\n"
     "  return 1\n" // line 7: the breakpoint no measured call reaches
     "end\n";
-constexpr int calls_per_loop = 20000;
-constexpr int entries_per_block = 2000;
 constexpr int breakpoint_line = 7;
 
-char port_text[] = "4711";
+// Entries per block of the short-entry load: about a millisecond, like one
+// call of the loops. Each attached block costs a connection whose closed end
+// waits out TIME_WAIT, so blocks far shorter than the attach would pile up
+// tens of thousands of them in a long run.
+constexpr int entries_per_block = 20000;
+
+// How long the client waits for the plug-in's answer to one request while
+// it pumps VM_Think: it answers at the first think, so running out means the
+// debugger is not there; the program then ends saying so.
+constexpr int answer_wait_ms = 5000;
+// One look at the socket between two thinks.
+constexpr int poll_wait_ms = 1;
+
+char port_text[8] = "0";
 ms_cvar port_variable{"ms_debug_port", port_text, 0, 0.0f, nullptr};
-char token_text[] = "bench";
+char token_text[] = "nightwell-bench-token";
 ms_cvar token_variable{"ms_debug_token", token_text, 0, 0.0f, nullptr};
 
 ms_cvar *bench_cvar_get(const char *name) {
@@ -50,133 +73,119 @@ ms_cvar *bench_cvar_get(const char *name) {
     return std::strcmp(name, token_variable.name) == 0 ? &token_variable : nullptr;
 }
 
-void *load_script_text(const char *, int32_t *length) {
-    char *copy = static_cast<char *>(std::malloc(std::strlen(script) + 1));
-    std::strcpy(copy, script);
-    if (length)
-        *length = static_cast<int32_t>(std::strlen(copy));
-    return copy;
+// What a host's console does on "ms_debug_port <port>".
+void set_port(uint16_t port) {
+    std::snprintf(port_text, sizeof port_text, "%u", unsigned{port});
+    port_variable.value = static_cast<float>(port);
 }
-void free_script_text(void *buffer) { std::free(buffer); }
 
-// A client that attaches, sets one breakpoint and then stays quiet.
-class QuietClient : public mapscript::debug::Transport {
+[[noreturn]] void fail(const std::string &why) {
+    std::fprintf(stderr, "bench_mapscript_debug: %s\n", why.c_str());
+    std::exit(1);
+}
+
+// A loopback port nobody listens on now. The variable has no "any free
+// port": 0 means no debugger.
+uint16_t free_port() {
+    std::string error;
+    os::TcpSocket probe = os::tcp_listen_loopback(0, error);
+    uint16_t port = probe == os::tcp_none ? 0 : os::tcp_local_port(probe);
+    os::tcp_close(probe);
+    if (port == 0)
+        fail("no free port on 127.0.0.1: " + error);
+    return port;
+}
+
+bench_host::loaded_plugin &plugin() {
+    static bench_host::loaded_plugin *p = new bench_host::loaded_plugin(script, bench_cvar_get);
+    return *p;
+}
+
+// The editor's side: a client attached for one block at a time.
+class debugger_client {
 public:
-    QuietClient() {
-        using nlohmann::json;
-        inbox_.push_back({{"seq", 1}, {"type", "request"}, {"command", "initialize"}, {"arguments", json::object()}});
-        inbox_.push_back({{"seq", 2}, {"type", "request"}, {"command", "attach"}, {"arguments", {{"token", "bench"}}}});
+    debugger_client() : port_(free_port()) {}
+
+    // Opens the port and goes through an editor's start of a session.
+    void attach() {
+        set_port(port_);
+        plugin().think(); // the plug-in opens the port
+        client_ = std::make_unique<dap_test::DapClient>();
+        std::string error;
+        if (!client_->connect(port_, error, answer_wait_ms))
+            fail("cannot connect to the plug-in's debugger on 127.0.0.1:" + std::to_string(port_) + ": " + error);
+        exchange("initialize", {{"adapterID", "bench"}});
+        exchange("attach", {{"token", token_text}});
         json lines = json::array({{{"line", breakpoint_line}}});
-        inbox_.push_back({{"seq", 3}, {"type", "request"}, {"command", "setBreakpoints"},
-                          {"arguments", {{"source", {{"path", "scripts/bench.lua"}}}, {"breakpoints", lines}}}});
-        inbox_.push_back({{"seq", 4}, {"type", "request"}, {"command", "configurationDone"}, {"arguments", json::object()}});
+        json set = exchange("setBreakpoints", {{"source", {{"path", "scripts/bench.lua"}}}, {"breakpoints", lines}});
+        if (!set.value("/body/breakpoints/0/verified"_json_pointer, false))
+            fail("the breakpoint on line " + std::to_string(breakpoint_line) + " was not taken: " + set.dump());
+        exchange("configurationDone");
     }
-    mapscript::debug::Receive receive(nlohmann::json &message, int) override {
-        if (inbox_.empty())
-            return mapscript::debug::Receive::none;
-        message = std::move(inbox_.front());
-        inbox_.pop_front();
-        return mapscript::debug::Receive::message;
-    }
-    bool send(const nlohmann::json &) override { return true; }
 
-private:
-    std::deque<nlohmann::json> inbox_;
-};
-
-class QuietListener : public mapscript::debug::Listener {
-public:
-    std::unique_ptr<mapscript::debug::Transport> accept() override {
-        if (accepted_)
-            return nullptr;
-        accepted_ = true;
-        return std::make_unique<QuietClient>();
-    }
-    uint16_t port() const override { return 4711; }
-
-private:
-    bool accepted_ = false;
-};
-
-std::unique_ptr<mapscript::debug::Listener> open_quiet(uint16_t, std::string &) {
-    return std::make_unique<QuietListener>();
-}
-
-std::chrono::nanoseconds thread_time() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
-// One VM with the script loaded; the port variable opens and closes the
-// debugger at the next think.
-class DebuggedVm {
-public:
-    DebuggedVm() {
-        mapscript::debug::set_listener_opener(open_quiet);
-        vm_process_attach();
-        table_ = bench_host::quiet_table();
-        table_.cvar_get = bench_cvar_get;
-        table_.load_file = load_script_text;
-        table_.free_file = free_script_text;
-        VM_GiveFuncPtrs(&table_, &globals_);
-        port_variable.value = 4711.0f;
-        VM_LoadScript("bench"); // the debugger knows the script's lines
-    }
-    ~DebuggedVm() {
-        vm_process_detach();
-        mapscript::debug::set_listener_opener(nullptr);
-    }
-    DebuggedVm(const DebuggedVm &) = delete;
-    DebuggedVm &operator=(const DebuggedVm &) = delete;
-
-    template <class Body> std::chrono::nanoseconds timed(bool attached, Body body) {
-        port_variable.value = attached ? 4711.0f : 0.0f;
-        VM_Think(); // opens the port and attaches the client, or closes both
-        auto start = thread_time();
-        body();
-        return thread_time() - start;
+    // Port 0: the plug-in closes the session and the port at its next think.
+    void detach() {
+        set_port(0);
+        plugin().think();
+        client_.reset();
     }
 
 private:
-    ms_host_table table_{};
-    ms_globals globals_{};
+    // Sends a request and thinks until its answer came; ends the program
+    // when it fails or does not come.
+    json exchange(const std::string &command, const json &arguments = json::object()) {
+        int64_t seq = client_->send_request(command, arguments);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(answer_wait_ms);
+        for (;;) {
+            plugin().think();
+            json answer = client_->wait_response_to(seq, poll_wait_ms);
+            if (!answer.is_null()) {
+                if (!answer.is_object() || !answer.value("success", false))
+                    fail("the plug-in's debugger refused " + command + ": " + answer.dump());
+                return answer;
+            }
+            if (client_->closed())
+                fail("the plug-in's debugger closed the connection at " + command);
+            if (std::chrono::steady_clock::now() > deadline)
+                fail("no answer to " + command + " within " + std::to_string(answer_wait_ms) + " ms");
+        }
+    }
+
+    uint16_t port_;
+    std::unique_ptr<dap_test::DapClient> client_;
 };
 
-void report(benchmark::State &state, std::chrono::nanoseconds on, std::chrono::nanoseconds off, double units) {
-    state.counters["attached_ns"] = static_cast<double>(on.count()) / units;
-    state.counters["none_ns"] = static_cast<double>(off.count()) / units;
-    state.counters["ratio"] = static_cast<double>(on.count()) / static_cast<double>(off.count());
+debugger_client &editor() {
+    static debugger_client *client = new debugger_client;
+    return *client;
 }
 
-template <class Body> void side_by_side(benchmark::State &state, Body body, double units_per_iteration) {
-    DebuggedVm vm_under_test;
-    std::chrono::nanoseconds on{}, off{};
-    for (auto _ : state) {
-        on += vm_under_test.timed(true, body);
-        off += vm_under_test.timed(false, body);
-    }
-    report(state, on, off, static_cast<double>(state.iterations()) * units_per_iteration);
+// Attached against none, `calls` calls of `function` per block.
+void attached_against_none(benchmark::State &state, const char *function, int calls) {
+    bench_host::loaded_plugin *vm = &plugin();
+    auto call = [vm, function] { benchmark::DoNotOptimize(vm->call(function)); };
+    bench_ratio::side_by_side(state, bench_ratio::prepared_side{[] { editor().attach(); }, calls, call},
+                              bench_ratio::prepared_side{[] { editor().detach(); }, calls, call});
 }
 
-void BM_CallHeavyLoop_AttachedVsNone(benchmark::State &state) {
-    side_by_side(state, [] { VM_CallFunction("loop"); }, calls_per_loop);
-}
+void BM_CallHeavyLoop_AttachedVsNone(benchmark::State &state) { attached_against_none(state, "loop", 1); }
 BENCHMARK(BM_CallHeavyLoop_AttachedVsNone)->Unit(benchmark::kMillisecond);
 
-void BM_ApiLoop_AttachedVsNone(benchmark::State &state) {
-    side_by_side(state, [] { VM_CallFunction("api_loop"); }, calls_per_loop);
-}
+void BM_ApiLoop_AttachedVsNone(benchmark::State &state) { attached_against_none(state, "api_loop", 1); }
 BENCHMARK(BM_ApiLoop_AttachedVsNone)->Unit(benchmark::kMillisecond);
 
 void BM_ShortEntries_AttachedVsNone(benchmark::State &state) {
-    side_by_side(state, [] {
-        for (int i = 0; i < entries_per_block; ++i)
-            VM_CallFunction("empty");
-    }, entries_per_block);
+    attached_against_none(state, "empty", entries_per_block);
 }
 BENCHMARK(BM_ShortEntries_AttachedVsNone)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    return bench_ratio::run_and_compare(
+        argc, argv,
+        {{"call-heavy Lua loop: attached / none", "BM_CallHeavyLoop_AttachedVsNone"},
+         {"script API loop: attached / none", "BM_ApiLoop_AttachedVsNone"},
+         {"short entries: attached / none", "BM_ShortEntries_AttachedVsNone"}},
+        "ratios (debugger client attached / none, CPU time; median of the runs [lowest, highest]):");
+}

@@ -10,8 +10,8 @@
 // chunk) nothing is refused: Lua has no protected call around those, and a
 // refusal there would end the process.
 //
-// The bookkeeping is an add and a compare per allocation
-// (bench/mapscript_guard measures it beside Lua's plain allocator). A block
+// The bookkeeping is an add and a compare per allocation (bench/mapscript_guard
+// times a table build through the plug-in beside a bare Lua state). A block
 // of 64 KiB or more also reads the runaway guard's clock (vm_guard_poll).
 #pragma once
 
