@@ -16,8 +16,8 @@
 // The clock is read once per many thousand VM instructions and never on the
 // way into a call; the budget's clock starts at the first reading, a few
 // microseconds into the entry. The cost is the interpreter's own: once a
-// count hook is set, Lua 5.1 counts every instruction: some 9 percent on a
-// tight loop of small Lua calls, under 1 percent on a loop of script API
+// count hook is set, Lua 5.1 counts every instruction: some 10 to 20 percent
+// on a tight loop of small Lua calls, about 1 percent on a loop of script API
 // calls and on the host's calls of short functions (bench/mapscript_guard).
 //
 // A stop is sure: once raised, every instruction of the entry raises it
