@@ -36,12 +36,16 @@ constexpr int stored_flags = 1000;
 
 // Due times of 1 to 997 seconds: at or above the smallest delay the script
 // API makes a timer of (a lower one calls at once), and the same times the
-// vector side walks (due_time below).
-// The text outlives the plug-in, as loaded_plugin asks.
+// vector side walks (due_time below). The text outlives the plug-in, as
+// loaded_plugin asks.
 const std::string script = "function later() end\n"
                            "function setup()\n"
-                           "  for i = 0, " + std::to_string(pending_timers - 1) + " do CallFunction('later', 1 + i % 997) end\n"
-                           "  for i = 0, " + std::to_string(stored_flags - 1) + " do flags.SetInteger('flag_' .. i, i) end\n"
+                           "  for i = 0, " +
+                           std::to_string(pending_timers - 1) +
+                           " do CallFunction('later', 1 + i % 997) end\n"
+                           "  for i = 0, " +
+                           std::to_string(stored_flags - 1) +
+                           " do flags.SetInteger('flag_' .. i, i) end\n"
                            "end\n";
 
 float due_time(int i) { return 1.0f + static_cast<float>(i % 997); }
