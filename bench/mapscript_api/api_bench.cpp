@@ -1,14 +1,19 @@
 // api_bench.cpp - what the script binder costs on the hottest script path:
 // a loop that reads e.health and writes e.origin, run through the bound
-// `entity` class and through a hand-written lua_CFunction accessor doing the
-// same work (check the object, find the field, check and copy the vector)
-// on a bare Lua state. Both run side by side in one benchmark, alternating
-// blocks, on thread CPU time; the counters give nanoseconds per loop step for
-// each and their ratio (binder / hand-written). A second benchmark measures
-// vector additions per second through the bound `vector` class.
-#include "../mapscript_common/quiet_host.h"
+// `entity` class of the shipped plug-in (build/plugins/mapscript.so, loaded
+// by path as the game server loads it; loaded_plugin.h) and through a
+// hand-written lua_CFunction accessor doing the same work (check the object,
+// find the field, check and copy the vector) on a bare state of the same
+// shared Lua library. Both sides run the same loop function, entered once per
+// block of 20,000 steps (the plug-in's side through VM_CallFunction, whose
+// entry cost is spread over them), alternating blocks, on thread CPU time;
+// the counters give nanoseconds per loop step for each and their ratio
+// (binder / hand-written), and the program prints the median ratio after its
+// table. A second benchmark measures vector additions per second through the
+// bound `vector` class, entered the same way.
+#include "../mapscript_common/loaded_plugin.h"
+#include "../mapscript_common/ratio_reporter.h"
 #include "mapscript.h"
-#include "vm/vm_state.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,18 +24,31 @@ extern "C" {
 }
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 namespace {
 
-// Loop steps per timed block: long enough for the thread clock to resolve.
+// Loop steps per timed block: long enough for the thread clock to resolve,
+// and for one entry through the plug-in to vanish among the steps.
 constexpr int steps_per_block = 20000;
 
-const char *const loop_script = "function loop(e, v, n) local h for i = 1, n do h = e.health; e.origin = v end "
-                                "return h end\n"
-                                "function adds(n) local a, b = vector(0, 0, 0), vector(1, 2, 3) "
-                                "for i = 1, n do a = a + b end return a end\n";
+// The loop both sides run, on the globals e and v taken into locals once.
+const std::string loop_function = "function loop() local e, v = e, v local h\n"
+                                  "  for i = 1, " + std::to_string(steps_per_block) +
+                                  " do h = e.health; e.origin = v end return h end\n";
+
+// The plug-in's script: the loop, the vector additions, and the globals made
+// in its body when it loads. The text outlives the plug-in, as loaded_plugin
+// asks.
+const std::string bound_script =
+    loop_function +
+    "function adds() local a, b = vector(0, 0, 0), vector(1, 2, 3)\n"
+    "  for i = 1, " + std::to_string(steps_per_block) + " do a = a + b end return a end\n"
+    "e, v = entity(1), vector(1, 2, 3)\n";
 
 ms_entity entities[2];
 
@@ -40,48 +58,40 @@ std::chrono::nanoseconds thread_time() {
     return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
 
-// ---- the VM with the binder -------------------------------------------------
+// Clears entity 1's origin, runs one block, and ends the program unless the
+// block wrote the vector (1, 2, 3) into it and the plug-in's console stayed
+// empty: a loop that fails at its first step would be timed as a fast one.
+template <typename Run> void check_block(const char *side, Run run) {
+    std::memset(entities[1].vars.origin, 0, sizeof entities[1].vars.origin);
+    run();
+    const float *o = entities[1].vars.origin;
+    if (o[0] != 1.0f || o[1] != 2.0f || o[2] != 3.0f || bench_host::console_seen.prints != 0) {
+        std::fprintf(stderr, "the %s loop did not write e.origin; console: %s\n", side,
+                     bench_host::console_seen.prints ? bench_host::console_seen.first : "(nothing)");
+        std::exit(1);
+    }
+}
+
+// ---- the plug-in with the binder --------------------------------------------
 
 int32_t index_of(ms_entity *e) { return static_cast<int32_t>(e - entities); }
 ms_entity *entity_of(int32_t index) { return index == 1 ? &entities[1] : nullptr; }
 
-class BoundVm {
-public:
-    BoundVm() {
-        vm_process_attach();
-        table_ = bench_host::quiet_table();
-        table_.entity_index = index_of;
-        table_.entity_of_index = entity_of;
-        VM_GiveFuncPtrs(&table_, &globals_);
-        luaL_dostring(vm.L, loop_script);
-        luaL_dostring(vm.L, "e, v = entity(1), vector(1, 2, 3)");
-    }
-    ~BoundVm() { vm_process_detach(); }
-    BoundVm(const BoundVm &) = delete;
-    BoundVm &operator=(const BoundVm &) = delete;
-
-    void run_loop(int n) {
-        lua_State *L = vm.L;
-        lua_getglobal(L, "loop");
-        lua_getglobal(L, "e");
-        lua_getglobal(L, "v");
-        lua_pushinteger(L, n);
-        lua_pcall(L, 3, 1, 0);
-        lua_pop(L, 1);
-    }
-
-    void run_adds(int n) {
-        lua_State *L = vm.L;
-        lua_getglobal(L, "adds");
-        lua_pushinteger(L, n);
-        lua_pcall(L, 1, 1, 0);
-        lua_pop(L, 1);
-    }
-
-private:
-    ms_host_table table_{};
-    ms_globals globals_{};
-};
+// The shipped plug-in, its console counting what a script error prints. It
+// stays loaded to the end, as the game server keeps it.
+bench_host::loaded_plugin &plugin() {
+    static bench_host::loaded_plugin *p = [] {
+        ms_host_table host = bench_host::quiet_table();
+        host.con_printf = bench_host::counting_printf;
+        host.entity_index = index_of;
+        host.entity_of_index = entity_of;
+        auto *vm = new bench_host::loaded_plugin(bound_script.c_str(), host);
+        vm->call("adds"); // an error here prints, and the check below reports it
+        check_block("plug-in's", [vm] { vm->call("loop"); });
+        return vm;
+    }();
+    return *p;
+}
 
 // ---- the hand-written accessor ----------------------------------------------
 
@@ -150,20 +160,22 @@ public:
         lua_setmetatable(L_, -2);
         lua_setglobal(L_, "v");
         lua_settop(L_, 0);
-        luaL_dostring(L_, "function loop(e, v, n) local h for i = 1, n do h = e.health; e.origin = v end "
-                          "return h end\n");
+        if (luaL_dostring(L_, loop_function.c_str())) {
+            std::fprintf(stderr, "the bare Lua state did not run the loop's text: %s\n", lua_tostring(L_, -1));
+            std::exit(1);
+        }
     }
     ~HandWrittenState() { lua_close(L_); }
     HandWrittenState(const HandWrittenState &) = delete;
     HandWrittenState &operator=(const HandWrittenState &) = delete;
 
-    void run_loop(int n) {
-        lua_getglobal(L_, "loop");
-        lua_getglobal(L_, "e");
-        lua_getglobal(L_, "v");
-        lua_pushinteger(L_, n);
-        lua_pcall(L_, 3, 1, 0);
-        lua_pop(L_, 1);
+    // The plainest entry: lua_getfield + lua_pcall, the result dropped.
+    void run_loop() {
+        lua_getfield(L_, LUA_GLOBALSINDEX, "loop");
+        if (lua_pcall(L_, 0, 0, 0) != 0) {
+            std::fprintf(stderr, "the hand-written loop failed: %s\n", lua_tostring(L_, -1));
+            std::exit(1);
+        }
     }
 
 private:
@@ -177,12 +189,13 @@ template <class Body> std::chrono::nanoseconds timed(Body body) {
 }
 
 void BM_PropertyLoop_BinderVsHandWritten(benchmark::State &state) {
-    BoundVm bound;
+    bench_host::loaded_plugin &bound = plugin();
     HandWrittenState hand;
+    check_block("hand-written", [&hand] { hand.run_loop(); });
     std::chrono::nanoseconds bound_time{}, hand_time{};
     for (auto _ : state) {
-        bound_time += timed([&] { bound.run_loop(steps_per_block); });
-        hand_time += timed([&] { hand.run_loop(steps_per_block); });
+        bound_time += timed([&] { bound.call("loop"); });
+        hand_time += timed([&] { hand.run_loop(); });
     }
     double steps = static_cast<double>(state.iterations()) * steps_per_block;
     state.counters["binder_ns"] = static_cast<double>(bound_time.count()) / steps;
@@ -192,13 +205,18 @@ void BM_PropertyLoop_BinderVsHandWritten(benchmark::State &state) {
 BENCHMARK(BM_PropertyLoop_BinderVsHandWritten)->Unit(benchmark::kMillisecond);
 
 void BM_VectorAdditions(benchmark::State &state) {
-    BoundVm bound;
+    bench_host::loaded_plugin &bound = plugin();
     for (auto _ : state)
-        bound.run_adds(steps_per_block);
+        bound.call("adds");
     state.SetItemsProcessed(state.iterations() * steps_per_block);
 }
 BENCHMARK(BM_VectorAdditions)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    return bench_ratio::run_and_compare(
+        argc, argv, {{"entity property loop: binder / hand-written", "BM_PropertyLoop_BinderVsHandWritten"}},
+        "ratios (CPU time per loop step, mapscript.so's binder / hand-written accessor on a\n"
+        "bare Lua state; median of the runs [lowest, highest]):");
+}

@@ -3,9 +3,9 @@
 // loads it, given a quiet host table (quiet_host.h) and one script.
 //
 // Call order: construct once per process (the program's own accessor keeps
-// it), then call() / think() / load() from the benchmark's thread; the
-// host's variables are read in place, so changing a record's value between
-// blocks is what a host does at its console.
+// it), then call() / think() / load() / export_named() from the benchmark's
+// thread; the host's variables are read in place, so changing a record's
+// value between blocks is what a host does at its console.
 //
 // Pitfalls:
 //   - One per process: the plug-in's state is global, and loading the same
@@ -45,7 +45,13 @@ public:
     // `script`: the text every script load reads (it must outlive the
     // plug-in); `cvar_get`: the host's variables, null for none. The script
     // is loaded as "bench" (scripts/bench.lua to the plug-in).
-    explicit loaded_plugin(const char *script, ms_cvar *(*cvar_get)(const char *) = nullptr) {
+    explicit loaded_plugin(const char *script, ms_cvar *(*cvar_get)(const char *) = nullptr)
+        : loaded_plugin(script, with_variables(cvar_get)) {}
+
+    // The same with a host table the benchmark filled further (entity
+    // slots, a console that keeps what it is given); its file slots are
+    // replaced by the script's.
+    loaded_plugin(const char *script, const ms_host_table &host) {
         served_script = script;
         module = os::module_load(NW_PLUGIN_DIR "/mapscript.so");
         if (!module) {
@@ -55,8 +61,7 @@ public:
         call_function = symbol<decltype(&VM_CallFunction)>(module, "VM_CallFunction");
         think_function = symbol<decltype(&VM_Think)>(module, "VM_Think");
         load_function = symbol<decltype(&VM_LoadScript)>(module, "VM_LoadScript");
-        table = quiet_table();
-        table.cvar_get = cvar_get;
+        table = host;
         table.load_file = load_script_text;
         table.free_file = free_script_text;
         if (!symbol<decltype(&VM_GiveFuncPtrs)>(module, "VM_GiveFuncPtrs")(&table, &globals)) {
@@ -71,6 +76,10 @@ public:
     int32_t call(const char *function) { return call_function(function); }
     int32_t think() { return think_function(); }
 
+    // Any other export (VM_GetFlag, VM_Save_Begin), looked up once by the
+    // caller and kept: a lookup per call would be timed with it.
+    template <typename Fn> Fn export_named(const char *name) { return symbol<Fn>(module, name); }
+
     // Loads the script again (the plug-in reads its variables anew first).
     void load() {
         if (!load_function("bench")) {
@@ -80,6 +89,11 @@ public:
     }
 
 private:
+    static ms_host_table with_variables(ms_cvar *(*cvar_get)(const char *)) {
+        ms_host_table quiet = quiet_table();
+        quiet.cvar_get = cvar_get;
+        return quiet;
+    }
     static void *load_script_text(const char *, int32_t *length) {
         size_t size = std::strlen(served_script);
         char *copy = static_cast<char *>(std::malloc(size + 1));

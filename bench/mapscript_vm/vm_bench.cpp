@@ -1,4 +1,6 @@
-// vm_bench.cpp - what the VM's per-frame walk and its flag lookups cost.
+// vm_bench.cpp - what the VM's per-frame walk and its flag lookups cost,
+// measured on the shipped plug-in (build/plugins/mapscript.so, loaded by
+// path as the game server loads it; loaded_plugin.h).
 //
 // VM_Think with many pending one-shot timers of which none is due, once per
 // server frame; the alternative is a walk over the same due times in a
@@ -7,16 +9,20 @@
 // std::unordered_map lookup. Each pair runs side by side (side_by_side.h):
 // the counters give both times per operation, and the ratios are printed
 // after the table.
-#include "../mapscript_common/quiet_host.h"
+//
+// The timers and flags are made by the script, through CallFunction and
+// flags.SetInteger, after the script's load (a load drops the timers). The
+// host's clock stays at 0, so nothing ever comes due. Before timing, the
+// program checks through the save exports that the plug-in holds them all:
+// a think over an empty list would be a ratio of nothing.
+#include "../mapscript_common/loaded_plugin.h"
 #include "../mapscript_common/ratio_reporter.h"
 #include "../mapscript_common/side_by_side.h"
-#include "gameflags/flag_store.h"
-#include "mapscript.h"
-#include "vm/vm_state.h"
-#include "vm/vm_timers.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,26 +34,56 @@ namespace {
 constexpr int pending_timers = 10000;
 constexpr int stored_flags = 1000;
 
-// A VM with a table, a clock at 0 and `pending_timers` timers due later.
-class pending_vm {
-public:
-    pending_vm() {
-        vm_process_attach();
-        table = bench_host::quiet_table();
-        VM_GiveFuncPtrs(&table, &globals);
-        for (int i = 0; i < pending_timers; ++i)
-            add_timer("later", due_time(i));
-    }
-    ~pending_vm() {
-        drop_timers();
-        vm_process_detach();
-    }
-    static float due_time(int i) { return 1.0f + static_cast<float>(i % 997); }
+// Due times of 1 to 997 seconds: at or above the smallest delay the script
+// API makes a timer of (a lower one calls at once), and the same times the
+// vector side walks (due_time below). The text outlives the plug-in, as
+// loaded_plugin asks.
+const std::string script = "function later() end\n"
+                           "function setup()\n"
+                           "  for i = 0, " +
+                           std::to_string(pending_timers - 1) +
+                           " do CallFunction('later', 1 + i % 997) end\n"
+                           "  for i = 0, " +
+                           std::to_string(stored_flags - 1) +
+                           " do flags.SetInteger('flag_' .. i, i) end\n"
+                           "end\n";
 
-private:
-    ms_host_table table{};
-    ms_globals globals{};
-};
+float due_time(int i) { return 1.0f + static_cast<float>(i % 997); }
+
+std::string flag_name(int i) { return "flag_" + std::to_string(i); }
+
+// What the plug-in holds after the setup; ends the program when it is not
+// all there.
+void check_setup(bench_host::loaded_plugin &vm) {
+    int32_t timers = 0, flags = 0;
+    vm.export_named<decltype(&VM_Save_Begin)>("VM_Save_Begin")(nullptr, &timers, &flags);
+    vm.export_named<decltype(&VM_Save_End)>("VM_Save_End")();
+    const int32_t last = vm.export_named<decltype(&VM_GetFlag)>("VM_GetFlag")(flag_name(stored_flags - 1).c_str());
+    if (bench_host::console_seen.prints != 0 || timers != pending_timers || flags != stored_flags ||
+        last != stored_flags - 1) {
+        std::fprintf(stderr,
+                     "the script's setup did not make the data: %d timers (want %d), %d flags (want %d), "
+                     "flag_%d = %d; console: %s\n",
+                     timers, pending_timers, flags, stored_flags, stored_flags - 1, last,
+                     bench_host::console_seen.prints ? bench_host::console_seen.first : "(nothing)");
+        std::exit(1);
+    }
+}
+
+// The shipped plug-in with `pending_timers` timers due later and
+// `stored_flags` flags. It stays loaded to the end, as the game server
+// keeps it; nothing comes due, so the data stays for every benchmark.
+bench_host::loaded_plugin &plugin() {
+    static bench_host::loaded_plugin *p = [] {
+        ms_host_table host = bench_host::quiet_table();
+        host.con_printf = bench_host::counting_printf;
+        auto *vm = new bench_host::loaded_plugin(script.c_str(), host);
+        vm->call("setup");
+        check_setup(*vm);
+        return vm;
+    }();
+    return *p;
+}
 
 // Operations per block of the side-by-side runs, each block some tens of
 // microseconds.
@@ -55,15 +91,13 @@ constexpr int think_block = 4096;
 constexpr int walk_block = 8;
 constexpr int lookup_block = 1024;
 
-void think() { benchmark::DoNotOptimize(VM_Think()); }
-
 // The alternative to the VM's timer list: the same due times in a vector,
 // walked in full for those due at the clock.
 class due_vector {
 public:
     due_vector() {
         for (int i = 0; i < pending_timers; ++i)
-            due.push_back(pending_vm::due_time(i));
+            due.push_back(due_time(i));
     }
     void walk() const {
         int ready = 0;
@@ -77,8 +111,6 @@ private:
     std::vector<float> due;
     float now = 0.0f;
 };
-
-std::string flag_name(int i) { return "flag_" + std::to_string(i); }
 
 // The names looked up, one after the other, round and round.
 class flag_names {
@@ -98,20 +130,6 @@ private:
     size_t at = 0;
 };
 
-// The VM's flag store holding `stored_flags` flags while it lives.
-class full_store {
-public:
-    full_store() {
-        for (int i = 0; i < stored_flags; ++i)
-            flag_set(flag_name(i).c_str(), i, 0);
-    }
-    ~full_store() { flag_clear(); }
-    full_store(const full_store &) = delete;
-    full_store &operator=(const full_store &) = delete;
-
-    void lookup(flag_names &names) { benchmark::DoNotOptimize(VM_GetFlag(names.next())); }
-};
-
 // The alternative: the same flags in a hash map.
 class hash_store {
 public:
@@ -129,19 +147,20 @@ private:
 };
 
 void BM_ThinkNothingDue(benchmark::State &state) {
-    pending_vm setup;
+    bench_host::loaded_plugin *vm = &plugin();
     due_vector due;
-    bench_ratio::side_by_side(state, bench_ratio::side{think_block, think},
+    bench_ratio::side_by_side(state, bench_ratio::side{think_block, [vm] { benchmark::DoNotOptimize(vm->think()); }},
                               bench_ratio::side{walk_block, [&due] { due.walk(); }});
 }
 BENCHMARK(BM_ThinkNothingDue);
 
 void BM_GetFlag(benchmark::State &state) {
-    full_store flags;
+    auto get_flag = plugin().export_named<decltype(&VM_GetFlag)>("VM_GetFlag");
     hash_store store;
     flag_names vm_names, map_names;
-    bench_ratio::side_by_side(state, bench_ratio::side{lookup_block, [&] { flags.lookup(vm_names); }},
-                              bench_ratio::side{lookup_block, [&] { store.lookup(map_names); }});
+    bench_ratio::side_by_side(
+        state, bench_ratio::side{lookup_block, [&] { benchmark::DoNotOptimize(get_flag(vm_names.next())); }},
+        bench_ratio::side{lookup_block, [&] { store.lookup(map_names); }});
 }
 BENCHMARK(BM_GetFlag);
 
