@@ -6,13 +6,15 @@
 // find the field, check and copy the vector) on a bare state of the same
 // shared Lua library. Both sides run the same loop function, entered once per
 // block of 20,000 steps (the plug-in's side through VM_CallFunction, whose
-// entry cost is spread over them), alternating blocks, on thread CPU time;
-// the counters give nanoseconds per loop step for each and their ratio
-// (binder / hand-written), and the program prints the median ratio after its
-// table. A second benchmark measures vector additions per second through the
+// entry cost is spread over them), alternating blocks, on thread CPU time
+// (side_by_side.h); the counters give nanoseconds per block and per loop
+// step for each and their ratio (binder / hand-written), and the program
+// prints the median ratio after its table. A second benchmark measures vector additions per second through the
 // bound `vector` class, entered the same way.
+#include "../mapscript_common/bare_lua.h"
 #include "../mapscript_common/loaded_plugin.h"
 #include "../mapscript_common/ratio_reporter.h"
+#include "../mapscript_common/side_by_side.h"
 #include "mapscript.h"
 
 #include <benchmark/benchmark.h>
@@ -23,11 +25,9 @@ extern "C" {
 #include <lualib.h>
 }
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 namespace {
@@ -51,12 +51,6 @@ const std::string bound_script =
     "e, v = entity(1), vector(1, 2, 3)\n";
 
 ms_entity entities[2];
-
-std::chrono::nanoseconds thread_time() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-}
 
 // Clears entity 1's origin, runs one block, and ends the program unless the
 // block wrote the vector (1, 2, 3) into it and the plug-in's console stayed
@@ -132,75 +126,47 @@ int hand_newindex(lua_State *L) {
     return 0;
 }
 
-class HandWrittenState {
-public:
-    HandWrittenState() : L_(luaL_newstate()) {
-        luaopen_base(L_);
-        lua_settop(L_, 0);
-        lua_newtable(L_); // 1: entity metatable
-        lua_newtable(L_); // 2: vector metatable
-        lua_pushvalue(L_, 1);
-        lua_pushliteral(L_, "health");
-        lua_pushcclosure(L_, hand_index, 2);
-        lua_setfield(L_, 1, "__index");
-        lua_pushvalue(L_, 1);
-        lua_pushvalue(L_, 2);
-        lua_pushliteral(L_, "origin");
-        lua_pushcclosure(L_, hand_newindex, 3);
-        lua_setfield(L_, 1, "__newindex");
-        *static_cast<ms_entity **>(lua_newuserdata(L_, sizeof(ms_entity *))) = &entities[1];
-        lua_pushvalue(L_, 1);
-        lua_setmetatable(L_, -2);
-        lua_setglobal(L_, "e");
-        auto *v = static_cast<float *>(lua_newuserdata(L_, 3 * sizeof(float)));
-        v[0] = 1.0f;
-        v[1] = 2.0f;
-        v[2] = 3.0f;
-        lua_pushvalue(L_, 2);
-        lua_setmetatable(L_, -2);
-        lua_setglobal(L_, "v");
-        lua_settop(L_, 0);
-        if (luaL_dostring(L_, loop_function.c_str())) {
-            std::fprintf(stderr, "the bare Lua state did not run the loop's text: %s\n", lua_tostring(L_, -1));
-            std::exit(1);
-        }
-    }
-    ~HandWrittenState() { lua_close(L_); }
-    HandWrittenState(const HandWrittenState &) = delete;
-    HandWrittenState &operator=(const HandWrittenState &) = delete;
-
-    // The plainest entry: lua_getfield + lua_pcall, the result dropped.
-    void run_loop() {
-        lua_getfield(L_, LUA_GLOBALSINDEX, "loop");
-        if (lua_pcall(L_, 0, 0, 0) != 0) {
-            std::fprintf(stderr, "the hand-written loop failed: %s\n", lua_tostring(L_, -1));
-            std::exit(1);
-        }
-    }
-
-private:
-    lua_State *L_;
-};
-
-template <class Body> std::chrono::nanoseconds timed(Body body) {
-    auto start = thread_time();
-    body();
-    return thread_time() - start;
+// Gives the bare state `L` the globals the loop reads: e, an entity whose
+// metatable carries the hand-written accessors, and v, a vector (1, 2, 3).
+void install_hand_written(lua_State *L) {
+    lua_newtable(L); // entity metatable
+    int entity_meta = lua_gettop(L);
+    lua_newtable(L); // vector metatable
+    int vector_meta = lua_gettop(L);
+    lua_pushvalue(L, entity_meta);
+    lua_pushliteral(L, "health");
+    lua_pushcclosure(L, hand_index, 2);
+    lua_setfield(L, entity_meta, "__index");
+    lua_pushvalue(L, entity_meta);
+    lua_pushvalue(L, vector_meta);
+    lua_pushliteral(L, "origin");
+    lua_pushcclosure(L, hand_newindex, 3);
+    lua_setfield(L, entity_meta, "__newindex");
+    *static_cast<ms_entity **>(lua_newuserdata(L, sizeof(ms_entity *))) = &entities[1];
+    lua_pushvalue(L, entity_meta);
+    lua_setmetatable(L, -2);
+    lua_setglobal(L, "e");
+    auto *v = static_cast<float *>(lua_newuserdata(L, 3 * sizeof(float)));
+    v[0] = 1.0f;
+    v[1] = 2.0f;
+    v[2] = 3.0f;
+    lua_pushvalue(L, vector_meta);
+    lua_setmetatable(L, -2);
+    lua_setglobal(L, "v");
+    lua_settop(L, entity_meta - 1);
 }
 
+// One loop call per block on each side; the counters are per call, each of
+// steps_per_block steps.
 void BM_PropertyLoop_BinderVsHandWritten(benchmark::State &state) {
-    bench_host::loaded_plugin &bound = plugin();
-    HandWrittenState hand;
-    check_block("hand-written", [&hand] { hand.run_loop(); });
-    std::chrono::nanoseconds bound_time{}, hand_time{};
-    for (auto _ : state) {
-        bound_time += timed([&] { bound.call("loop"); });
-        hand_time += timed([&] { hand.run_loop(); });
-    }
-    double steps = static_cast<double>(state.iterations()) * steps_per_block;
-    state.counters["binder_ns"] = static_cast<double>(bound_time.count()) / steps;
-    state.counters["hand_ns"] = static_cast<double>(hand_time.count()) / steps;
-    state.counters["ratio"] = static_cast<double>(bound_time.count()) / static_cast<double>(hand_time.count());
+    bench_host::loaded_plugin *bound = &plugin();
+    bench_host::bare_lua hand(loop_function.c_str());
+    install_hand_written(hand.state());
+    check_block("hand-written", [&hand] { hand.call("loop"); });
+    bench_ratio::side_by_side(state, bench_ratio::side{1, [bound] { benchmark::DoNotOptimize(bound->call("loop")); }},
+                              bench_ratio::side{1, [&hand] { benchmark::DoNotOptimize(hand.call("loop")); }});
+    state.counters["binder_step_ns"] = state.counters["vm_ns"].value / steps_per_block;
+    state.counters["hand_step_ns"] = state.counters["alt_ns"].value / steps_per_block;
 }
 BENCHMARK(BM_PropertyLoop_BinderVsHandWritten)->Unit(benchmark::kMillisecond);
 

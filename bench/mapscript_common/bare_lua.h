@@ -48,6 +48,10 @@ public:
         return status;
     }
 
+    // The state itself, for a benchmark that adds globals of its own (the
+    // script's functions look their globals up when they run).
+    lua_State *state() const { return L; }
+
 private:
     lua_State *L;
 };

@@ -70,6 +70,13 @@ void set_configured(bool configured) {
         cvar_with_number(configured_variable, configured ? 1.0f : 0.0f);
 }
 
+// Whether entries hand their errors to on_error: while the client stops on
+// them, and while a loaded script's included code has lines of its own
+// (its messages are mapped back to the #include line there).
+void sync_error_stops() {
+    vm_guard_set_debug_errors((server.session && server.session->stops_on_errors()) || !server.relined.empty());
+}
+
 // Ends the session: its hook comes off and the script runs as without a
 // debugger.
 void drop_session() {
@@ -79,7 +86,7 @@ void drop_session() {
     if (server.hooked)
         vm_guard_set_debug_hook(nullptr, 0);
     server.hooked = false;
-    vm_guard_set_debug_errors(!server.relined.empty());
+    sync_error_stops();
     set_configured(false);
 }
 
@@ -95,7 +102,7 @@ void sync_session() {
         vm_guard_set_debug_hook(attached ? line_hook : nullptr, attached ? LUA_MASKLINE : 0);
         server.hooked = attached;
     }
-    vm_guard_set_debug_errors((s && s->stops_on_errors()) || !server.relined.empty());
+    sync_error_stops();
     set_configured(s && s->configured());
 }
 
@@ -215,7 +222,7 @@ bool script_loaded(const char *chunk_name, const char *path, const char *source,
         script.relined = made;
         server.relined[script.chunk_name] = made;
     }
-    vm_guard_set_debug_errors((server.session && server.session->stops_on_errors()) || !server.relined.empty());
+    sync_error_stops();
     if (server.session)
         server.session->script_loaded(script.chunk_name, script.path, script.preprocessed, script.relined.get());
     bool replaced = script.relined != nullptr;
