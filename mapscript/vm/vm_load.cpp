@@ -146,11 +146,11 @@ void *script_open_hook(const char *name, int32_t *length) {
         if (vm.host.con_printf)
             vm.host.con_printf("script file \"%s\" refused: a name below scripts/ has no \"..\", no leading '/' "
                                "and no drive\n",
-                               name ? name : "");
+                               name ? name : "(null)");
         return nullptr;
     }
     char path[vm_path_size];
-    int n = std::snprintf(path, sizeof path, script_folder_format, name ? name : "");
+    int n = std::snprintf(path, sizeof path, script_folder_format, name);
     if (n < 0 || n >= vm_path_size)
         return nullptr;
     return vm.host.load_file(path, length);
