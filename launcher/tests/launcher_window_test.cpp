@@ -278,10 +278,7 @@ TEST_F(LauncherWindow, EnterFromTheWindowContinuesWithTheShownChoices) {
 // Esc ends the launcher, Enter picks the highlighted item and continues.
 TEST_F(LauncherWindow, EscapeAndEnterActWhileABoxsListIsOpen) {
     for (int number = 1; number <= box_count; ++number) {
-        FakePlatform quits;
-        quits.launcher_path_text = platform.launcher_path_text;
-        quits.command_line_text = platform.command_line_text;
-        quits.working_folder = platform.working_folder;
+        FakePlatform quits = platform; // the same installation, nothing recorded yet
         TForm1 form(quits);
         form.show();
         QTest::keyClick(open_list(box(form, number)), Qt::Key_Escape);
@@ -356,10 +353,7 @@ TEST_F(LauncherWindow, DoubleClickOnAnActionLabelActsOnce) {
         int end_requests;
     };
     for (const Case &c : {Case{"Label15", 1, 0, 0}, Case{"Label1", 0, 1, 0}, Case{"Label2", 0, 0, 1}}) {
-        FakePlatform clicked;
-        clicked.launcher_path_text = platform.launcher_path_text;
-        clicked.command_line_text = platform.command_line_text;
-        clicked.working_folder = platform.working_folder;
+        FakePlatform clicked = platform; // the same installation, nothing recorded yet
         TForm1 form(clicked);
         form.show();
         double_click(form, label(form, c.label));

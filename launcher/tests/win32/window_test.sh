@@ -86,6 +86,15 @@ activate_window() { xdotool mousemove $((left + 20)) $((top + 20)) click 1; }
 
 registry() { "$wine" reg "$@" 2>/dev/null | tr -d '\r'; }
 
+# Enter runs Continue, which ends the launcher after writing gfx.cfg as the
+# file $1 beside this script has it (with CR LF line ends).
+continue_with_enter() {
+  xdotool key Return
+  wait_end
+  grep -qx end "$report" || fail "Enter did not end the launcher"
+  sed 's/$/\r/' "$here/$1" | cmp - "$game/gfx.cfg" || fail "gfx.cfg differs from $1"
+}
+
 # Fails unless the stored values are the pairs NAME=VALUE given.
 expect_registry() {
   local values pair
@@ -156,11 +165,7 @@ wait_for '^hover none$'
 # continues.
 xdotool key F4
 wait_for '^list open 1$'
-xdotool key Return
-wait_end
-grep -qx end "$report" || fail "Enter did not end the launcher"
-
-sed 's/$/\r/' "$here/high_preset_gfx.txt" | cmp - "$game/gfx.cfg" || fail "gfx.cfg differs"
+continue_with_enter high_preset_gfx.txt
 [ "$(cat "$engine/opengl32.dl~")" = 'first library' ] || fail "backup is not the first library"
 [ "$(cat "$engine/opengl32.dll")" = 'the shim' ] || fail "the shim was not installed"
 [ -f "$game/running.ini" ] && [ ! -s "$game/running.ini" ] || fail "running.ini is not there and empty"
@@ -232,10 +237,7 @@ activate_window
 # "Максимальное" and its row.
 xdotool key Down
 wait_for '^preset 3 1 1 1 3 3 3 1 1 3 2$'
-xdotool key Return
-wait_end
-grep -qx end "$report" || fail "Enter did not end the launcher"
-sed 's/$/\r/' "$here/max_preset_gfx.txt" | cmp - "$game/gfx.cfg" || fail "gfx.cfg was not rewritten with the choices"
+continue_with_enter max_preset_gfx.txt
 expect_registry NotFirstRun=1 Setting1=3 Setting2=1 Setting3=1 Setting4=1 Setting5=3 Setting6=3 \
                 Setting7=3 Setting8=1 Setting9=1 Setting10=3 Setting11=2
 grep -q '^command .* -game nightwell ' "$engine/hl_record.txt" || fail "the engine was not started"
