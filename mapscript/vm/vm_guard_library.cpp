@@ -73,14 +73,13 @@ coroutine_status status_of(lua_State *L, lua_State *co) {
     }
 }
 
-// The resumed thread counts its instructions as the resuming one does. Set
-// only when it differs: setting the hook restarts the thread's count.
+// The resumed thread carries the debugger's hook as the resuming one does
+// (a stop's hook is the watchdog's to set). Set only when it differs.
 void share_hook(lua_State *L, lua_State *co) {
     lua_Hook hook = lua_gethook(L);
-    int mask = lua_gethookmask(L);
-    int count = lua_gethookcount(L);
-    if (lua_gethook(co) != hook || lua_gethookmask(co) != mask || lua_gethookcount(co) != count)
-        lua_sethook(co, hook, mask, count);
+    int mask = lua_gethookmask(L) & ~LUA_MASKCOUNT;
+    if (lua_gethook(co) != hook || lua_gethookmask(co) != mask)
+        lua_sethook(co, hook, mask, 0);
 }
 
 // Resumes co with narg values from L's top. Returns the number of results
@@ -94,12 +93,14 @@ int resume(lua_State *L, lua_State *co, int narg) {
         lua_pushfstring(L, "cannot resume %s coroutine", status_names[status]);
         return -1;
     }
-    share_hook(L, co);
+    if (lua_gethookmask(L) != 0 || lua_gethookmask(co) != 0) [[unlikely]]
+        share_hook(L, co);
     lua_xmove(L, co, narg);
     lua_setlevel(L, co);
     lua_State *outer = vm_guard_running_thread(co);
     int result = lua_resume(co, narg); // never raises: errors come back as a status
     vm_guard_running_thread(outer);
+    vm_guard_check(L); // stopped while the coroutine ran: the resumer stops too
     if (result == 0 || result == LUA_YIELD) {
         int nres = lua_gettop(co);
         if (!lua_checkstack(L, nres + 1))
