@@ -47,7 +47,12 @@ watch_state watch;
 
 // ---- the server's thread's own ----------------------------------------------
 
-os::PeriodicTimer timer;
+// Never destroyed: the library's unload hook stops it, and static
+// destructors may have run by then.
+os::PeriodicTimer &timer() {
+    static os::PeriodicTimer *the_timer = new os::PeriodicTimer;
+    return *the_timer;
+}
 uint32_t timer_budget_ms = 0; // the budget the tick was chosen for; 0: not started
 
 // Sets the stop hook on the main thread and the running coroutine. A
@@ -104,10 +109,10 @@ void tick(void *) {
 [[gnu::noinline]] void retime(uint32_t budget_ms) {
     unsigned wanted = vm_watchdog_tick_ms(budget_ms);
     if (timer_budget_ms == 0 || vm_watchdog_tick_ms(timer_budget_ms) != wanted) {
-        timer.stop();
+        timer().stop();
         watch = watch_state{};
         watch.last = os::perf_counter();
-        if (!timer.start(tick, nullptr, wanted))
+        if (!timer().start(tick, nullptr, wanted))
             return; // no timer: the guard stays without a clock, tried again at the next entry
     }
     timer_budget_ms = budget_ms;
@@ -154,7 +159,7 @@ lua_State *vm_watchdog_switch_thread(lua_State *L) {
 }
 
 void vm_watchdog_shutdown() {
-    timer.stop();
+    timer().stop();
     timer_budget_ms = 0;
     main_thread.store(nullptr, std::memory_order_release);
     running_thread.store(nullptr, std::memory_order_relaxed);
