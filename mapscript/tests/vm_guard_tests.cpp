@@ -17,7 +17,9 @@
 #include <thread>
 
 extern "C" {
+#include <lauxlib.h>
 #include <lua.h>
+#include <lualib.h>
 }
 
 namespace {
@@ -152,6 +154,65 @@ TEST_F(RunawayGuard, OneFrameSharesOneBudget) {
     clear();
     EXPECT_EQ(VM_Execute(0, "assert(spins <= 100)"), 1);
     EXPECT_EQ(host.console, "");
+}
+
+} // namespace
+
+namespace {
+
+// What a chunk returns, as text: each result's type and value.
+std::string results_of(lua_State *L, int base) {
+    std::string text;
+    for (int i = base + 1; i <= lua_gettop(L); ++i) {
+        text += luaL_typename(L, i);
+        text += ':';
+        if (lua_isstring(L, i) || lua_isboolean(L, i))
+            text += lua_isboolean(L, i) ? (lua_toboolean(L, i) ? "true" : "false") : lua_tostring(L, i);
+        text += ' ';
+    }
+    return text;
+}
+
+// The chunk's results on a bare Lua state with Lua's own xpcall.
+std::string on_bare_lua(const char *chunk) {
+    lua_State *L = luaL_newstate();
+    luaopen_base(L);
+    lua_settop(L, 0);
+    std::string text = luaL_dostring(L, chunk) == 0 ? results_of(L, 0) : std::string("failed: ") + lua_tostring(L, -1);
+    lua_close(L);
+    return text;
+}
+
+// xpcall's handler runs after the failed call unwound; what a script sees
+// of it is what Lua's own xpcall gives.
+TEST_F(RunawayGuard, XpcallGivesWhatLuasGives) {
+    const char *chunks[] = {
+        "return xpcall(function() return 1, 2, 3 end, print)",
+        "return xpcall(function() error('boom', 0) end, function(e) return 'handled ' .. e, 'dropped' end)",
+        "return xpcall(function() error({}) end, function(e) return type(e) end)",
+        "return xpcall(function() local x = nil; return x.y end, function(e) return e end)",
+        "return xpcall(function() error('boom') end, 'not a function')",
+        "return xpcall(function() error('boom') end, function(e) error('again') end)",
+        "local n = 0 return xpcall(function() error('boom') end,\n"
+        "  function(e) n = n + 1 if n < 3 then error('try ' .. n, 0) end return e .. ' after ' .. n end)",
+        "return xpcall(function() return end, function() end)",
+        "return pcall(xpcall, function() end)",
+        "return xpcall(xpcall, function(e) return 'outer ' .. tostring(e) end, function() error('inner', 0) end)",
+        "return xpcall(function() return xpcall(function() error('in', 0) end, function(e) return 'h2 ' .. e end) end,\n"
+        "  function(e) return 'h1 ' .. e end)",
+    };
+    set_budget(0);
+    for (const char *chunk : chunks) {
+        lua_State *L = vm.L;
+        int base = lua_gettop(L);
+        std::string ours;
+        if (luaL_loadstring(L, chunk) == 0 && lua_pcall(L, 0, LUA_MULTRET, 0) == 0)
+            ours = results_of(L, base);
+        else
+            ours = std::string("failed: ") + lua_tostring(L, -1);
+        lua_settop(L, base);
+        EXPECT_EQ(ours, on_bare_lua(chunk)) << chunk;
+    }
 }
 
 } // namespace
