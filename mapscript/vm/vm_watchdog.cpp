@@ -15,7 +15,7 @@ extern "C" {
 namespace {
 
 constexpr unsigned min_tick_ms = 2;
-constexpr unsigned max_tick_ms = 20;
+constexpr unsigned max_tick_ms = 10;
 constexpr unsigned ticks_per_budget = 8;
 constexpr int64_t milliseconds_per_second = 1000;
 

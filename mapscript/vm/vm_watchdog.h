@@ -62,6 +62,7 @@ void vm_watchdog_shutdown();
 
 // Milliseconds between two ticks for a budget: an eighth of it, so that a
 // stop comes within a quarter of the budget past it, held between 2 ms (the
-// tick's own cost stays unmeasurable) and 20 ms (a stop within some 50 ms
-// of any budget).
+// tick's own cost stays unmeasurable) and 10 ms (a stop within some 25 ms
+// of any budget; an idle server wakes the timer 100 times a second, for a
+// few hundred nanoseconds each).
 unsigned vm_watchdog_tick_ms(uint32_t budget_ms);
