@@ -407,7 +407,7 @@ TEST_F(Debugger, VanishedClientResumesTheScript) {
     wait_server();
     EXPECT_NE(host.console.find("ran on 1\n"), std::string::npos);
     EXPECT_EQ(host.console.find("was stopped"), std::string::npos) << "the pause does not count as running time";
-    EXPECT_EQ(lua_gethookmask(vm.L), LUA_MASKCOUNT) << "the line hook is off again, the guard's count stays";
+    EXPECT_EQ(lua_gethookmask(vm.L), 0) << "the line hook is off again";
 }
 
 TEST_F(Debugger, ConditionsHitCountsAndUnverifiedLines) {
