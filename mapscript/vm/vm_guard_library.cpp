@@ -112,13 +112,15 @@ coroutine_status status_of(lua_State *L, lua_State *co) {
     }
 }
 
-// The resumed thread carries the debugger's hook as the resuming one does
-// (a stop's hook is the watchdog's to set). Set only when it differs.
+// The resumed thread carries the hook of the resuming one: the debugger's
+// events, or the count of a debugger's evaluation. Set only when it
+// differs: setting the hook restarts the thread's count.
 void share_hook(lua_State *L, lua_State *co) {
     lua_Hook hook = lua_gethook(L);
-    int mask = lua_gethookmask(L) & ~LUA_MASKCOUNT;
-    if (lua_gethook(co) != hook || lua_gethookmask(co) != mask)
-        lua_sethook(co, hook, mask, 0);
+    int mask = lua_gethookmask(L);
+    int count = lua_gethookcount(L);
+    if (lua_gethook(co) != hook || lua_gethookmask(co) != mask || lua_gethookcount(co) != count)
+        lua_sethook(co, hook, mask, count);
 }
 
 // Resumes co with narg values from L's top. Returns the number of results
