@@ -578,9 +578,18 @@ TEST_F(Debugger, MessagesFromIncludedCodeKeepTheirLines) {
         ASSERT_EQ(VM_LoadScript("test"), 1);
         clear();
         VM_Execute(0, "twice(-1)");
+        // Caught by the script itself: what it reads is what it reads
+        // without a debugger.
+        VM_Execute(0, "local ok, e = pcall(twice, -1) ConPrint('pcall ' .. e)");
+        VM_Execute(0, "local ok, e = pcall(twice, nil) ConPrint('runtime ' .. e)");
+        VM_Execute(0, "xpcall(function() twice(-1) end, function(e) ConPrint('handler ' .. e) end)");
+        VM_Execute(0, "ConPrint('xpcall ' .. select(2, xpcall(function() twice(-1) end, function(e) return e end)))");
+        VM_Execute(0, "local ok, e = coroutine.resume(coroutine.create(twice), -1) ConPrint('resume ' .. e)");
+        VM_Execute(0, "local ok, e = pcall(coroutine.wrap(twice), -1) ConPrint('wrap ' .. e)");
         consoles[port > 0] = host.console;
     }
     EXPECT_NE(consoles[0].find("*** VM ERROR: test:2: negative\n"), std::string::npos) << consoles[0];
+    EXPECT_NE(consoles[0].find("pcall test:2: negative\n"), std::string::npos) << consoles[0];
     EXPECT_EQ(consoles[1], consoles[0]) << "the debugger's lines never show";
 }
 

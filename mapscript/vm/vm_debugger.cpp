@@ -6,6 +6,7 @@ namespace {
 
 void no_poll() {}
 void no_error(lua_State *) {}
+void no_mending(lua_State *, int) {}
 bool no_reline(const char *, const char *, const char *, const char *, const char *, size_t, std::string &) {
     return false;
 }
@@ -13,7 +14,7 @@ int own_line(const char *, int line) { return line; }
 void no_print(const char *) {}
 void no_shutdown() {}
 
-constexpr vm_debugger_hooks none = {no_poll, no_error, no_reline, own_line, no_print, no_shutdown};
+constexpr vm_debugger_hooks none = {no_poll, no_error, no_mending, no_reline, own_line, no_print, no_shutdown};
 
 // Constant-initialised, so a table given by another file's static
 // initialiser is never overwritten by this one's.

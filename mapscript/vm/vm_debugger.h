@@ -10,7 +10,8 @@
 // Call order, as the VM makes it: poll() from VM_Think and VM_LoadScript;
 // script_loaded() after a script compiled, before its main body runs;
 // on_error() from an entry's message handler, while the debugger asked for
-// it (vm_guard_set_debug_errors); shown_line() for every line a message or
+// it (vm_guard_set_debug_errors); mend_message() for every error a script
+// catches; shown_line() for every line a message or
 // call stack names; script_print() for every line a script prints;
 // shutdown() before the Lua state closes.
 #pragma once
@@ -25,6 +26,9 @@ struct vm_debugger_hooks {
     void (*poll)();
     // The error value at index 1, the stack as it was where it was raised.
     void (*on_error)(lua_State *L);
+    // Gives the error message at `index` the lines it has without a
+    // debugger; for errors a script catches (pcall, xpcall, resume).
+    void (*mend_message)(lua_State *L, int index);
     // True when the script is to load `relined` instead of `chunk` (the
     // debugger gives included code lines of its own).
     bool (*script_loaded)(const char *chunk_name, const char *path, const char *source, const char *preprocessed,

@@ -2,6 +2,7 @@
 // string functions as the runaway guard needs them.
 #include "vm/vm_guard_library.h"
 
+#include "vm/vm_debugger.h"
 #include "vm/vm_guard.h"
 #include "vm/vm_pattern.h"
 
@@ -59,6 +60,7 @@ int with_false(lua_State *L) {
 // Out of line: the call that fails is the rare one. The stack holds the
 // function, the handler and the error value.
 [[gnu::noinline]] int handle_error(lua_State *L, int status) {
+    vm_debugger().mend_message(L, -1);
     for (int tries = 0;; ++tries) {
         if (vm_guard_stopped()) {
             lua_pop(L, 1);
@@ -87,6 +89,20 @@ int guarded_xpcall(lua_State *L) {
     lua_pushboolean(L, 1);
     lua_replace(L, 2);
     return lua_gettop(L) - 1; // true and every result
+}
+
+// ---- pcall ------------------------------------------------------------------
+
+// Lua's pcall, with the message a script catches read as it reads without
+// a debugger (the debugger gives included code lines of its own).
+int mended_pcall(lua_State *L) {
+    luaL_checkany(L, 1);
+    int status = lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0);
+    if (status != 0) [[unlikely]]
+        vm_debugger().mend_message(L, -1);
+    lua_pushboolean(L, status == 0);
+    lua_insert(L, 1);
+    return lua_gettop(L); // the status and every result, or the message
 }
 
 // ---- coroutines -------------------------------------------------------------
@@ -150,6 +166,7 @@ int resume(lua_State *L, lua_State *co, int narg) {
         return nres;
     }
     lua_xmove(co, L, 1); // the error message
+    vm_debugger().mend_message(L, -1);
     return -1;
 }
 
@@ -353,6 +370,7 @@ void replace(lua_State *L, int table, const char *name, lua_CFunction f) {
 void vm_guard_library_open(lua_State *L) {
     int top = lua_gettop(L);
     replace(L, LUA_GLOBALSINDEX, "xpcall", guarded_xpcall);
+    replace(L, LUA_GLOBALSINDEX, "pcall", mended_pcall);
     lua_pushnil(L);
     lua_setfield(L, LUA_GLOBALSINDEX, "newproxy");
 

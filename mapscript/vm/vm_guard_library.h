@@ -1,5 +1,8 @@
-// vm_guard_library.h - the standard library functions the runaway guard
-// replaces, so that no script code runs where the guard cannot stop it.
+// vm_guard_library.h - the standard library functions the VM replaces: for
+// the runaway guard, so that no script code runs where the guard cannot stop
+// it, and so that an error a script catches reads the same with a debugger
+// listening (pcall, xpcall and the coroutine functions mend its lines:
+// vm_debugger.h).
 //
 //   xpcall           the message handler runs after the call unwound, as an
 //                    ordinary call, and not at all once the entry was
