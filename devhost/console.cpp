@@ -202,7 +202,9 @@ bool Console::refuse_exec(std::string_view name, size_t more_lines) {
                    running_.exec_depth + 1, max_exec_depth);
         return true;
     }
-    if (tree.lines + more_lines > max_exec_lines) {
+    // Once refused, the tree is spent: a bomb's thousands of later execs are
+    // refused before their files are read.
+    if (tree.told_lines || tree.lines + more_lines > max_exec_lines) {
         if (!std::exchange(tree.told_lines, true))
             printf("exec: %.*s not run: the execs behind one line brought in %zu lines already (at most %zu)\n",
                    name_length, name.data(), tree.lines, max_exec_lines);
