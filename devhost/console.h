@@ -73,11 +73,10 @@ public:
     void set_echo(bool on) { echo_ = on; } // echo to stdout (on by default)
 
     // ---- commands
-    // The queue's bounds. The engine's own command buffer holds a few KiB,
-    // and the largest honest config (every key bound, every variable set)
-    // is a few thousand lines of some 100 KiB; a text that would take the
-    // queue past either bound is refused whole, so an honest one never loses
-    // a line and a hostile one cannot take the memory.
+    // The queue's bounds. The largest honest config (every key bound, every
+    // variable set) is a few thousand lines of some 100 KiB; a text that
+    // would take the queue past either bound is refused whole, so an honest
+    // one never loses a line and a hostile one cannot take the memory.
     static constexpr size_t max_queued_lines = 1 << 16;
     static constexpr size_t max_queued_bytes = 4 << 20;
     // Honest configs nest a handful deep (autoexec, config, a user file).
