@@ -168,7 +168,7 @@ void Console::push(std::vector<std::string> &lines, const Context &context, size
 
 bool Console::queue(std::string_view text, LineOrigin origin) {
     std::vector<std::string> lines = split_lines(text);
-    if (!admit(lines, {}))
+    if (!admit(lines, {}) || refuse_send(lines.size()))
         return false;
     push(lines, context_for(origin), pending_.size());
     return true;
@@ -176,7 +176,7 @@ bool Console::queue(std::string_view text, LineOrigin origin) {
 
 bool Console::insert_next(std::string_view text, LineOrigin origin) {
     std::vector<std::string> lines = split_lines(text);
-    if (!admit(lines, {}))
+    if (!admit(lines, {}) || refuse_send(lines.size()))
         return false;
     const size_t at = std::min(inserted_next_, pending_.size());
     const size_t count = lines.size();
@@ -204,13 +204,29 @@ bool Console::refuse_exec(std::string_view name, size_t more_lines) {
     }
     // Once refused, the tree is spent: a bomb's thousands of later execs are
     // refused before their files are read.
-    if (tree.told_lines || tree.lines + more_lines > max_exec_lines) {
+    if (tree.told_lines || tree.lines + more_lines > max_descendant_lines) {
         if (!std::exchange(tree.told_lines, true))
-            printf("exec: %.*s not run: the execs behind one line brought in %zu lines already (at most %zu)\n",
-                   name_length, name.data(), tree.lines, max_exec_lines);
+            printf("exec: %.*s not run: the lines behind one line brought in %zu lines already (at most %zu)\n",
+                   name_length, name.data(), tree.lines, max_descendant_lines);
         return true;
     }
     return false;
+}
+
+// Lines sent while a line runs count against its tree too; those sent
+// between lines (by a frame) begin trees of their own.
+bool Console::refuse_send(size_t more_lines) {
+    if (!line_running_)
+        return false;
+    ExecTree &tree = exec_tree();
+    if (!tree.told_lines && tree.lines + more_lines <= max_descendant_lines) {
+        tree.lines += more_lines;
+        return false;
+    }
+    if (!std::exchange(tree.told_lines, true))
+        printf("devhost: lines refused: the lines behind one line brought in %zu lines already (at most %zu)\n",
+               tree.lines, max_descendant_lines);
+    return true;
 }
 
 bool Console::may_exec(std::string_view name) { return !refuse_exec(name, 1); }

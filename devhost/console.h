@@ -81,11 +81,12 @@ public:
     static constexpr size_t max_queued_bytes = 4 << 20;
     // Honest configs nest a handful deep (autoexec, config, a user file).
     static constexpr int max_exec_depth = 16;
-    // Lines all the execs behind one outermost line may bring in, as many as
-    // the queue holds: a file that execs itself many times over stays within
-    // the depth and the queue's bounds yet would keep the console running
-    // its copies for good.
-    static constexpr size_t max_exec_lines = max_queued_lines;
+    // Lines one outermost line may bring in, by its execs and by what the
+    // lines behind it send (a terminal firing itself), as many as the queue
+    // holds: a file that execs itself many times over stays within the depth
+    // and the queue's bounds yet would keep the console running its copies
+    // for good.
+    static constexpr size_t max_descendant_lines = max_queued_lines;
 
     void add_command(const std::string &name, Handler handler);
     bool has_command(const std::string &name) const;
@@ -125,9 +126,9 @@ public:
 private:
     struct OwnedCvar;
 
-    // The execs behind one outermost line: the lines they brought in, and
-    // whether a refusal of each kind was reported (a bomb is refused many
-    // thousand times over; one message of each kind says it).
+    // What one outermost line brought in, by execs and sends: the count of
+    // lines, and whether a refusal of each kind was reported (a bomb is
+    // refused many thousand times over; one message of each kind says it).
     struct ExecTree {
         size_t lines = 0;
         bool told_depth = false;
@@ -148,6 +149,7 @@ private:
     Context context_for(LineOrigin origin) const;
     ExecTree &exec_tree();
     bool refuse_exec(std::string_view name, size_t more_lines);
+    bool refuse_send(size_t more_lines);
     bool admit(const std::vector<std::string> &lines, std::string_view exec_name);
     void push(std::vector<std::string> &lines, const Context &context, size_t at);
     void run_line(std::string_view line, Context context);

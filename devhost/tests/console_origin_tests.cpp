@@ -178,6 +178,11 @@ TEST_F(ConsoleOrigin, NestedExecsAndTheQueueAreBounded) {
     devhost::ServerHost server(console, game);
     size_t ticks = 0;
     console.add_command("tick", [&ticks](const auto &) { ++ticks; });
+    // A level terminal that fires itself: every run sends the next.
+    console.add_command("again", [this, &ticks](const auto &) {
+        ++ticks;
+        console.insert_next("again", LineOrigin::modification);
+    });
     std::string bomb;
     for (int i = 0; i < 1000; ++i)
         bomb += "exec bomb.cfg\n";
@@ -201,10 +206,12 @@ TEST_F(ConsoleOrigin, NestedExecsAndTheQueueAreBounded) {
         size_t ticks;
         const char *message; // nullptr: none may say "not run"
     } cases[] = {
-        {"exec bomb.cfg", LineOrigin::operator_input, 0, "exec: bomb.cfg not run: the execs behind one line brought in 65000 lines already (at most 65536)"},
+        {"exec bomb.cfg", LineOrigin::operator_input, 0, "exec: bomb.cfg not run: the lines behind one line brought in 65000 lines already (at most 65536)"},
         {"exec bomb.cfg", LineOrigin::modification, 0, "exec: bomb.cfg not run: execs nested 17 deep (at most 16)"},
         {"exec loop.cfg", LineOrigin::modification, Console::max_exec_depth, "execs nested 17 deep (at most 16)"},
         {"exec chain1.cfg", LineOrigin::modification, Console::max_exec_depth, nullptr},
+        {"again", LineOrigin::modification, Console::max_descendant_lines + 1,
+         "devhost: lines refused: the lines behind one line brought in 65536 lines already (at most 65536)"},
         {"exec honest.cfg; exec honest.cfg", LineOrigin::operator_input, 40000, nullptr},
         {"exec many.cfg", LineOrigin::operator_input, 0, "exec: many.cfg not run: its 65546 lines"},
         {"exec wide.cfg", LineOrigin::modification, 0, "exec: wide.cfg not run: its 1 lines (4194309 bytes)"},
@@ -245,14 +252,19 @@ TEST_F(ConsoleOrigin, AFloodOfQueuedLinesIsRefusedPastTheBound) {
 }
 
 // A level terminal reaches exec as a cfg line does: fired by the script,
-// its "exec bomb.cfg" ends with the message and the level goes on.
+// its "exec bomb.cfg" ends with the message and the level goes on; so does
+// a terminal whose line fires itself.
 TEST_F(ConsoleOrigin, ATerminalsExecIsBoundedToo) {
     std::string bomb;
     for (int i = 0; i < 1000; ++i)
         bomb += "exec bomb.cfg\n";
     write("bomb.cfg", bomb);
-    write("maps/level.ent", "{\nclassname player\n}\n{\nclassname point_clientcommand\ntargetname terminal\ncommand \"exec bomb.cfg\"\n}\n");
-    write("scripts/level.lua", "FireTargets('terminal', FindEntityByClassname(nil, 'player'), 0)\n");
+    write("maps/level.ent", "{\nclassname player\n}\n"
+                            "{\nclassname point_clientcommand\ntargetname terminal\ncommand \"exec bomb.cfg\"\n}\n"
+                            "{\nclassname point_clientcommand\ntargetname loop\ncommand \"fire loop\"\n}\n");
+    write("scripts/level.lua", "player = FindEntityByClassname(nil, 'player')\n"
+                               "FireTargets('terminal', player, 0)\n"
+                               "function Loop() FireTargets('loop', player, 0) end\n");
     devhost::ServerHost server(console, game);
     devhost::ServerWorld world(server);
     ASSERT_TRUE(server.load_plugin(fs::path(NW_PLUGIN_DIR) / "mapscript.so")) << console.log();
@@ -263,6 +275,13 @@ TEST_F(ConsoleOrigin, ATerminalsExecIsBoundedToo) {
     }
     EXPECT_TRUE(console.queue_empty());
     EXPECT_NE(console.log().find("exec: bomb.cfg not run"), std::string::npos) << console.log().substr(0, 3000);
+    console.clear_log();
+    console.queue("call Loop");
+    for (int frame = 0; frame < 1000 && !console.queue_empty(); ++frame)
+        server.run_frame(0.1f);
+    EXPECT_TRUE(console.queue_empty());
+    EXPECT_NE(console.log().find("devhost: lines refused: the lines behind one line brought in 65536 lines already"),
+              std::string::npos);
     EXPECT_EQ(server.level_state(), devhost::LevelState::running);
 }
 
