@@ -90,7 +90,7 @@ ClientHost::ClientHost(Console &console, const GameFolder &game, ClientOptions o
     vgui::App::getInstance()->setRootPanel(&root_);
     vgui::App::getInstance()->setCursorPos(options_.width / 2, options_.height / 2);
     fill_client_table(table_);
-    bindings_[find_key("grave")->keynum] = "toggleconsole";
+    bindings_[find_key("grave")->keynum] = Binding{"toggleconsole", LineOrigin::operator_input};
     register_commands();
     register_renderer_cvars(console_);
 }
@@ -160,15 +160,16 @@ void ClientHost::key_event(const KeyCode &key, bool down) {
                                 os::key_message_flags(was_down || !down, !down)) != 0)
         return; // a hook discarded the message: the window never sees it
     auto bound = bindings_.find(key.keynum);
-    const char *binding = bound == bindings_.end() ? nullptr : bound->second.c_str();
+    const char *binding = bound == bindings_.end() ? nullptr : bound->second.line.c_str();
     if (ops_.key_event && !ops_.key_event(down ? 1 : 0, key.keynum, binding))
         return;
     if (!binding)
         return;
+    const LineOrigin origin = bound->second.origin;
     if (down)
-        console_.queue(binding);
+        console_.queue(binding, origin);
     else if (binding[0] == '+')
-        console_.queue("-" + std::string(binding + 1)); // the release half of a +command
+        console_.queue("-" + std::string(binding + 1), origin); // the release half of a +command
 }
 
 void ClientHost::mouse_move(int x, int y) { vgui::App::getInstance()->dispatchCursorMoved(x, y); }
@@ -286,10 +287,10 @@ void ClientHost::register_commands() {
         if (words.size() == 2) {
             auto it = client->bindings_.find(key->keynum);
             client->console_.printf("\"%s\" = \"%s\"\n", words[1].c_str(),
-                                    it == client->bindings_.end() ? "" : it->second.c_str());
+                                    it == client->bindings_.end() ? "" : it->second.line.c_str());
             return;
         }
-        client->bindings_[key->keynum] = words[2];
+        client->bindings_[key->keynum] = Binding{words[2], client->console_.origin()};
     });
     console_.add_command("press", [](const std::vector<std::string> &words) {
         ClientHost *client = current();

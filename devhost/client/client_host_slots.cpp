@@ -43,10 +43,11 @@ void add_command(const char *name, void (*handler)(void)) {
 // console, so commands for either side are queued there alike.
 // What the library sends runs right after the console line (or the key,
 // click or frame) that made it send, in the order sent, ahead of lines that
-// were queued before (the rest of a config file).
+// were queued before (the rest of a config file). The library's lines are
+// the modification's: its data and the levels choose what they say.
 void queue_command(const char *text) {
     if (text)
-        host().console().insert_next(text);
+        host().console().insert_next(text, LineOrigin::modification);
 }
 
 int32_t cmd_argc() { return host().console().argc(); }

@@ -18,6 +18,7 @@ namespace {
 // The last caught exception's text; one at a time, as the VM runs one call
 // at a time on the server thread.
 char exception_text[message_size];
+bool exception_deliberate = false;
 
 const char *kind_name(kind_code code) {
     switch (code) {
@@ -94,12 +95,15 @@ void raise_message(lua_State *L, const message_buffer &message) {
     __builtin_unreachable(); // luaL_error never returns
 }
 
-void remember_exception(const char *what) noexcept {
+void remember_exception(const char *what, bool deliberate) noexcept {
     std::strncpy(exception_text, what ? what : "", sizeof exception_text - 1);
     exception_text[sizeof exception_text - 1] = '\0';
+    exception_deliberate = deliberate;
 }
 
 void raise_exception(lua_State *L) {
+    if (exception_deliberate)
+        luaL_error(L, "%s", exception_text);
     luaL_error(L, "C++ exception in a bound function: %s", exception_text);
     __builtin_unreachable();
 }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <stdexcept>
 
 struct lua_State;
 
@@ -33,9 +34,16 @@ bool matches(lua_State *L, int index, const kind &k);
 
 [[noreturn]] void raise_message(lua_State *L, const message_buffer &message);
 
+// Thrown by a bound function that refuses on purpose: its text alone is the
+// Lua error, without the note that a bound function threw.
+struct script_error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // Raised after a C++ exception was caught: the exception's text (kept by
-// remember_exception, which runs inside the catch) becomes the Lua error.
-void remember_exception(const char *what) noexcept;
+// remember_exception, which runs inside the catch) becomes the Lua error;
+// `deliberate` marks a script_error.
+void remember_exception(const char *what, bool deliberate = false) noexcept;
 [[noreturn]] void raise_exception(lua_State *L);
 
 // Runs `body`; a C++ exception stops at this frame and gives false. No C++
@@ -44,6 +52,8 @@ template <class F> bool run_guarded(F &&body) noexcept {
     try {
         body();
         return true;
+    } catch (const script_error &e) {
+        remember_exception(e.what(), true);
     } catch (const std::exception &e) {
         remember_exception(e.what());
     } catch (...) {
