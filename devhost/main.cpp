@@ -183,6 +183,7 @@ int main(int argc, char **argv) {
     devhost::Console console;
     console.set_echo(!options.quiet);
     devhost::GameFolder game(options.game);
+    game.on_refusal([&console](const std::string &message) { console.print(message); });
     devhost::ServerHost server(console, game);
     devhost::ServerWorld world(server);
     devhost::ScriptReload reload(server);

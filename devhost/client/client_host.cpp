@@ -5,6 +5,7 @@
 
 #include "numbers.h"
 
+#include "os/contained_file.h"
 #include "os/key_hook.h"
 #include "os/module.h"
 #include "vgui/app.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace devhost {
@@ -250,7 +252,18 @@ void ClientHost::register_ui_commands() {
         }
         std::error_code error;
         std::filesystem::create_directories(client->options_.shot_dir, error);
-        const std::filesystem::path path = client->options_.shot_dir / (words[1] + ".png");
+        const std::string file = words[1] + ".png";
+        const std::filesystem::path path = client->options_.shot_dir / file;
+        // Made (or emptied) here first, so that a link of that name is
+        // followed only when it stays in the folder.
+        std::FILE *made = nullptr;
+        os::Containment where = os::replace_inside(client->options_.shot_dir.string(), file, &made);
+        if (where != os::Containment::inside) {
+            client->console_.printf("screenshot: %s %s %s; not written\n", path.c_str(), os::containment_text(where),
+                                    client->options_.shot_dir.c_str());
+            return;
+        }
+        std::fclose(made);
         if (client->write_png(path))
             client->console_.printf("devhost: wrote %s\n", path.c_str());
     });

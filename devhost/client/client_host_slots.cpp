@@ -11,7 +11,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 namespace devhost {
@@ -100,9 +99,7 @@ void reset_mouse() { host().reset_mouse(); }
 void play_sound(const char *name, float volume) {
     const char *shown = name ? name : "(null)";
     host().console().printf("[sound] %s (volume %.2f)\n", shown, volume);
-    std::error_code error;
-    const std::filesystem::path path = name ? host().game().resolve(name) : std::filesystem::path();
-    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+    if (!name || !host().game().has(name))
         host().console().printf("devhost: warning: sound \"%s\" is missing from the game folder\n", shown);
 }
 

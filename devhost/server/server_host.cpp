@@ -219,9 +219,7 @@ bool ServerHost::script_exists(const std::string &map) const {
     std::string relative = "scripts/" + map;
     if (!std::filesystem::path(map).has_extension())
         relative += ".lua";
-    std::filesystem::path path = game_.resolve(relative);
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
+    return game_.has(relative);
 }
 
 void ServerHost::plugin_print(const char *fmt, va_list args) {

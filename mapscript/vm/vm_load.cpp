@@ -10,6 +10,8 @@
 #include "vm/vm_guard.h"
 #include "vm/vm_state.h"
 
+#include "os/contained_file.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -64,6 +66,18 @@ bool build_script_path(char (&path)[vm_path_size], const char *name) {
         return false;
     std::memcpy(path + length, default_extension, std::strlen(default_extension) + 1);
     return true;
+}
+
+// True when `name` names a file below scripts/: the host reads '\\' as '/',
+// so it is judged that way.
+bool name_stays_in_scripts(const char *name) {
+    if (!name)
+        return false;
+    std::string relative(name);
+    for (char &c : relative)
+        if (c == '\\')
+            c = '/';
+    return os::contained_name(relative);
 }
 
 } // namespace
@@ -126,8 +140,17 @@ bool load_script(const char *name) {
 void *script_open_hook(const char *name, int32_t *length) {
     if (!vm.host.load_file)
         return nullptr;
+    // Refused here as well as by the host: an engine's loader may take "..",
+    // an absolute path or a drive, and a script names files, never places.
+    if (!name_stays_in_scripts(name)) {
+        if (vm.host.con_printf)
+            vm.host.con_printf("script file \"%s\" refused: a name below scripts/ has no \"..\", no leading '/' "
+                               "and no drive\n",
+                               name ? name : "(null)");
+        return nullptr;
+    }
     char path[vm_path_size];
-    int n = std::snprintf(path, sizeof path, script_folder_format, name ? name : "");
+    int n = std::snprintf(path, sizeof path, script_folder_format, name);
     if (n < 0 || n >= vm_path_size)
         return nullptr;
     return vm.host.load_file(path, length);
