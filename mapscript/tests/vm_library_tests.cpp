@@ -116,9 +116,12 @@ TEST_F(VmLibrary, ScriptFilesAreReadOnlyFromTheScriptsFolder) {
     host.files["secret.txt"] = "password = hunter2\n";
     host.files["/etc/os-release"] = "NAME=\"the system\"\n";
     host.files["scripts/lib/util.lua"] = "return 1, 2\n";
+    host.files["scripts/console.lua"] = "return 'not a device'\n";
+    host.files["scripts/com10.lua"] = "return 'nor this'\n";
     const char *const refused[] = {
         "/etc/os-release", "../secret.txt", "lib/../../secret.txt", "..", "lib/..",
         "lib\\\\..\\\\..\\\\secret.txt", "C:/secret.txt", "c:secret.txt", "", "lib/util.lua\\0.txt",
+        "con", "CON.lua", "lib/nul.txt", "aux .lua", "Com1.lua", "lpt9", "conin$",
     };
     for (const char *name : refused) {
         std::string quoted = std::string("'") + name + "'";
@@ -132,6 +135,8 @@ TEST_F(VmLibrary, ScriptFilesAreReadOnlyFromTheScriptsFolder) {
     const Case cases[] = {
         {"dofile('lib/util.lua')", "1 | 2"},
         {"loadfile('lib/util.lua')()", "1 | 2"},
+        {"dofile('console.lua')", "not a device"},
+        {"dofile('com10.lua')", "nor this"},
         {"loadfile('missing.lua')", "nil | cannot open missing.lua"},
         {"pcall(dofile, 'missing.lua')", "false | cannot open missing.lua"},
         {"pcall(dofile)", "false | bad argument #1 to '?' (string expected, got no value)"},

@@ -14,7 +14,8 @@
 //   dofile(name)            hook, preprocessed as #include reads a file (with
 //                           SERVERDLL defined), never from anywhere else.
 //                           The name is relative and plain: no leading '/',
-//                           no '\\' or ':', no ".." component. A refused name
+//                           no '\\' or ':', no ".." component, no device
+//                           name of Windows ("con.lua"). A refused name
 //                           fails before any file is touched, so the error
 //                           says nothing about files outside. The name is
 //                           required (Lua's reads standard input without one).
