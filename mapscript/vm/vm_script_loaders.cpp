@@ -86,6 +86,8 @@ const char *read_script_piece(lua_State *L, void *data, size_t *size) {
     auto *reader = static_cast<script_reader *>(data);
     vm_guard_check(L);
     *size = 0;
+    if (reader->binary)
+        return nullptr; // also when Lua asks again past the end
     if (reader->left == 0) {
         luaL_checkstack(L, 2, "too many nested functions");
         lua_pushvalue(L, 1);
