@@ -251,13 +251,15 @@ TEST_F(VmLibrary, ExtremeArgumentsGetLuasAnswersWithoutCrashing) {
 
 // Work that runs no VM instruction, so that no count hook sees it: each
 // would hold the server for a minute or more, and is stopped instead. The
-// parser's cases grow with the square of a 4 MB chain of elseif.
+// parser's cases grow with the square of the text: a 4 MB chain of elseif,
+// a 3 MB one of and.
 TEST_F(VmLibrary, LibraryWorkWithoutInstructionsIsStoppedByTheGuard) {
     world.add_host_cvar("ms_script_budget_ms", "20", 20);
     const char *const script =
         "chain = 'if x then ' .. ('elseif x then '):rep(300000) .. 'end'\n"
         "function insert_far_below() table.insert({}, -2^31, 1) end\n"
         "function parse_chain() loadstring(chain) end\n"
+        "function parse_conditions() loadstring('x = a' .. (' and a'):rep(500000)) end\n"
         "function read_chain()\n"
         "  local given = false\n"
         "  load(function() if given then return nil end given = true return chain end)\n"
@@ -266,7 +268,7 @@ TEST_F(VmLibrary, LibraryWorkWithoutInstructionsIsStoppedByTheGuard) {
     ASSERT_EQ(load(script), 1);
     ASSERT_EQ(eval("#chain"), "4200013");
     host.files["scripts/chain.lua"] = eval("chain");
-    for (const char *name : {"insert_far_below", "parse_chain", "read_chain", "include_chain"}) {
+    for (const char *name : {"insert_far_below", "parse_chain", "parse_conditions", "read_chain", "include_chain"}) {
         clear();
         EXPECT_EQ(VM_CallFunction(name), 1);
         EXPECT_NE(host.console.find(std::string("function '") + name + "' ran longer than 20 ms and was stopped"),
