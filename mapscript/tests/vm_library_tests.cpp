@@ -255,19 +255,30 @@ TEST_F(VmLibrary, ExtremeArgumentsGetLuasAnswersWithoutCrashing) {
 // a 3 MB one of and.
 TEST_F(VmLibrary, LibraryWorkWithoutInstructionsIsStoppedByTheGuard) {
     world.add_host_cvar("ms_script_budget_ms", "20", 20);
+    // Made here, not by the script: under its short budget a busy machine
+    // might stop the main body while it builds them.
+    std::string chain = "if x then ";
+    for (int i = 0; i < 300000; ++i)
+        chain += "elseif x then ";
+    chain += "end";
+    std::string conditions = "x = a";
+    for (int i = 0; i < 500000; ++i)
+        conditions += " and a";
+    host.files["scripts/chain.lua"] = chain;
     const char *const script =
-        "chain = 'if x then ' .. ('elseif x then '):rep(300000) .. 'end'\n"
         "function insert_far_below() table.insert({}, -2^31, 1) end\n"
         "function parse_chain() loadstring(chain) end\n"
-        "function parse_conditions() loadstring('x = a' .. (' and a'):rep(500000)) end\n"
+        "function parse_conditions() loadstring(conditions) end\n"
         "function read_chain()\n"
         "  local given = false\n"
         "  load(function() if given then return nil end given = true return chain end)\n"
         "end\n"
         "function include_chain() dofile('chain.lua') end\n";
     ASSERT_EQ(load(script), 1);
-    ASSERT_EQ(eval("#chain"), "4200013");
-    host.files["scripts/chain.lua"] = eval("chain");
+    for (const std::string *text : {&chain, &conditions}) {
+        lua_pushlstring(vm.L, text->data(), text->size());
+        lua_setglobal(vm.L, text == &chain ? "chain" : "conditions");
+    }
     for (const char *name : {"insert_far_below", "parse_chain", "parse_conditions", "read_chain", "include_chain"}) {
         clear();
         EXPECT_EQ(VM_CallFunction(name), 1);
