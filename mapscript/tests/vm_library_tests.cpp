@@ -249,10 +249,10 @@ TEST_F(VmLibrary, ExtremeArgumentsGetLuasAnswersWithoutCrashing) {
         check(c);
 }
 
-// Work that runs no VM instruction, so that no count hook sees it: each
-// would hold the server for a minute or more, and is stopped instead. The
-// parser's cases grow with the square of the text: a 4 MB chain of elseif,
-// a 3 MB one of and.
+// Work inside one library call that runs no VM instruction: the stop could
+// come only once the call returned, after twenty seconds or many minutes;
+// it comes inside the call instead. The parser's cases grow with the square
+// of the text: a 4 MB chain of elseif, a 3 MB one of and.
 TEST_F(VmLibrary, LibraryWorkWithoutInstructionsIsStoppedByTheGuard) {
     world.add_host_cvar("ms_script_budget_ms", "20", 20);
     // Made here, not by the script: under its short budget a busy machine
@@ -265,26 +265,48 @@ TEST_F(VmLibrary, LibraryWorkWithoutInstructionsIsStoppedByTheGuard) {
     for (int i = 0; i < 500000; ++i)
         conditions += " and a";
     host.files["scripts/chain.lua"] = chain;
+    // Each call is followed by a line of its own: a stop raised inside the
+    // library call names the call's line, one that waits for the call to
+    // return names the next.
     const char *const script =
-        "function insert_far_below() table.insert({}, -2^31, 1) end\n"
-        "function parse_chain() loadstring(chain) end\n"
-        "function parse_conditions() loadstring(conditions) end\n"
+        "function insert_far_below()\n"
+        "  table.insert({}, -2^31, 1)\n"
+        "  done = true\n"
+        "end\n"
+        "function parse_chain()\n"
+        "  loadstring(chain)\n"
+        "  done = true\n"
+        "end\n"
+        "function parse_conditions()\n"
+        "  loadstring(conditions)\n"
+        "  done = true\n"
+        "end\n"
         "function read_chain()\n"
         "  local given = false\n"
         "  load(function() if given then return nil end given = true return chain end)\n"
+        "  done = true\n"
         "end\n"
-        "function include_chain() dofile('chain.lua') end\n";
+        "function include_chain()\n"
+        "  dofile('chain.lua')\n"
+        "  done = true\n"
+        "end\n";
     ASSERT_EQ(load(script), 1);
     for (const std::string *text : {&chain, &conditions}) {
         lua_pushlstring(vm.L, text->data(), text->size());
         lua_setglobal(vm.L, text == &chain ? "chain" : "conditions");
     }
-    for (const char *name : {"insert_far_below", "parse_chain", "parse_conditions", "read_chain", "include_chain"}) {
+    const struct {
+        const char *name;
+        int line;
+    } calls[] = {{"insert_far_below", 2}, {"parse_chain", 6}, {"parse_conditions", 10}, {"read_chain", 15},
+                 {"include_chain", 19}};
+    for (const auto &call : calls) {
         clear();
-        EXPECT_EQ(VM_CallFunction(name), 1);
-        EXPECT_NE(host.console.find(std::string("function '") + name + "' ran longer than 20 ms and was stopped"),
-                  std::string::npos)
-            << name << ": " << host.console;
+        EXPECT_EQ(VM_CallFunction(call.name), 1);
+        std::string stop = "test:" + std::to_string(call.line) + ": function '" + call.name +
+                           "' ran longer than 20 ms and was stopped";
+        EXPECT_NE(host.console.find(stop), std::string::npos) << call.name << ": " << host.console;
+        EXPECT_EQ(eval("done"), "nil") << call.name;
     }
 }
 
