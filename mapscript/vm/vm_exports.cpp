@@ -6,6 +6,7 @@
 #include "vm/vm_error.h"
 #include "vm/vm_guard.h"
 #include "vm/vm_load.h"
+#include "vm/vm_script_loaders.h"
 #include "vm/vm_settings.h"
 #include "vm/vm_state.h"
 #include "vm/vm_timers.h"
@@ -110,7 +111,8 @@ MAPSCRIPT_API int32_t VM_Execute(int32_t entity_index, const char *code) {
     // Everything below the entry level is left alone; called from the host's
     // frame, the entry level is 0 and the stack ends empty.
     int base = lua_gettop(L);
-    int status = luaL_loadstring(L, vm.execute_buffer);
+    // The code comes from the level: text only, as every script's load.
+    int status = vm_load_text(L, vm.execute_buffer, std::strlen(vm.execute_buffer), vm.execute_buffer);
     if (status == 0)
         status = vm_pcall(L, 0, LUA_MULTRET);
     if (status != 0) {
