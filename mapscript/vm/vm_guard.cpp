@@ -159,15 +159,25 @@ void leave(bool call) {
 }
 
 // The innermost function of L that is Lua code, for the message of a stop
-// inside a library function; the library function itself if there is none.
+// inside a library function; the library function itself if there is none;
+// -1 when nothing runs on L (the host compiling a text, outside any call).
 int innermost_lua_level(lua_State *L, lua_Debug *ar) {
     for (int level = 1; lua_getstack(L, level, ar); ++level) {
         lua_getinfo(L, "S", ar);
         if (*ar->what != 'C')
             return level;
     }
-    lua_getstack(L, 0, ar);
-    return 0;
+    return lua_getstack(L, 0, ar) ? 0 : -1;
+}
+
+// A stop where no function runs has no place to name.
+[[noreturn]] void expire_outside_functions(lua_State *L) {
+    if (!guard.composed) {
+        std::snprintf(guard.message, sizeof guard.message, "script work ran longer than %u ms and was stopped",
+                      static_cast<unsigned>(guard.budget_ms));
+        guard.composed = true;
+    }
+    raise_expiry(L);
 }
 
 } // namespace
@@ -203,6 +213,8 @@ void vm_guard_check(lua_State *L) {
         return;
     lua_Debug ar;
     int level = innermost_lua_level(L, &ar);
+    if (level < 0)
+        expire_outside_functions(L);
     expire(L, &ar, level);
 }
 
