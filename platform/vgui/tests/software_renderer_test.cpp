@@ -7,6 +7,7 @@
 #include "vgui/software_renderer.h"
 
 #include <gtest/gtest.h>
+#include <pixman.h>
 #include <png.h>
 
 #include <array>
@@ -250,6 +251,57 @@ TEST(SoftwareRenderer, TranslucentBlendsStayWithinOneStepOfThePixelModel) {
                     ASSERT_LE(d, touched.contains(x, y) && c < 3 ? 1 : 0) << "step " << step << " at " << x << "," << y;
                 }
     }
+}
+
+// What a translucent fill gave when pixman drew every one: source-over of the
+// colour premultiplied with one rounding, in pixman's own byte order for the
+// frame (R, G, B, A in memory). The stored frames hold these bytes.
+void pixman_fill_over(vgui::RgbaImage &frame, vgui::Rect area, Color c) {
+    const int op = c.opacity();
+    auto wide = [op](int v) { return static_cast<uint16_t>((v * op + 127) / 255 * 257); };
+    pixman_color_t colour{wide(c.r()), wide(c.g()), wide(c.b()), static_cast<uint16_t>(op * 257)};
+    pixman_image_t *solid = pixman_image_create_solid_fill(&colour);
+    pixman_image_t *target = pixman_image_create_bits(PIXMAN_a8b8g8r8, frame.width, frame.height,
+                                                      reinterpret_cast<uint32_t *>(frame.pixels.data()), frame.width * 4);
+    pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, target, 0, 0, 0, 0, area.x0, area.y0, area.x1 - area.x0,
+                             area.y1 - area.y0);
+    pixman_image_unref(target);
+    pixman_image_unref(solid);
+}
+
+// Every destination byte under every translucent opacity (one row each), then
+// rectangles of every narrow width and offset, flush with the frame's right
+// and bottom edges where the row's last pixels are the frame's last bytes.
+TEST(SoftwareRenderer, TranslucentFillsGiveExactlyTheBytesPixmanGave) {
+    SoftwareRenderer r(256, 254);
+    for (int y = 0; y < 254; ++y)
+        for (int x = 0; x < 256; ++x) {
+            uint8_t *p = r.frame().at(x, y);
+            p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(255 - x);
+            p[2] = static_cast<uint8_t>(x * 7 + y), p[3] = static_cast<uint8_t>(x ^ 0x5a);
+        }
+    vgui::RgbaImage expected = r.frame();
+    for (int y = 0; y < 254; ++y) {
+        const Color c(y * 37 % 256, y * 91 % 256, (y * 53 + 17) % 256, y + 1);
+        r.fillRect({0, y, 256, y + 1}, c);
+        pixman_fill_over(expected, {0, y, 256, y + 1}, c);
+    }
+    ASSERT_EQ(largest_difference(r.frame(), expected), 0);
+
+    constexpr int w = 37, h = 9; // rows that are not whole registers of pixels
+    RandomDrawing random;
+    SoftwareRenderer edges(w, h);
+    for (uint8_t &p : edges.frame().pixels)
+        p = static_cast<uint8_t>(random.pick(0, 255));
+    vgui::RgbaImage edges_expected = edges.frame();
+    for (int width = 1; width <= 20; ++width)
+        for (int x0 : {0, 1, 3, 7, w - width}) {
+            const vgui::Rect area{x0, h - 3, x0 + width, h};
+            const Color c = random.colour(true);
+            edges.fillRect(area, c);
+            pixman_fill_over(edges_expected, area, c);
+            ASSERT_EQ(largest_difference(edges.frame(), edges_expected), 0) << "width " << width << " from " << x0;
+        }
 }
 
 // A texture drawn again with the same id, place and colour comes from the
