@@ -9,11 +9,14 @@
 #include <gtest/gtest.h>
 #include <pixman.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -320,6 +323,67 @@ TEST(SoftwareRenderer, ATextureDrawnAgainFollowsItsColourAndPlace) {
         r.drawTexturedRect({4, 4, 8, 8}, 7, &texture, Color(0, 0, 255, 0));
         EXPECT_EQ(rgb(r, 7, 7), (std::array<int, 3>{0, 0, 255}));
     }
+}
+
+// The chunk types of a PNG file in order, each checked against its length
+// and CRC (zlib's own, not the writer's); "bad" where one does not hold.
+std::vector<std::string> png_chunks(const std::filesystem::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto u32 = [&](size_t at) {
+        return uint32_t{file[at]} << 24 | uint32_t{file[at + 1]} << 16 | uint32_t{file[at + 2]} << 8 | file[at + 3];
+    };
+    std::vector<std::string> chunks;
+    size_t at = 8; // the signature
+    while (at + 12 <= file.size()) {
+        const uint32_t size = u32(at);
+        if (at + 12 + size > file.size())
+            return chunks.push_back("bad"), chunks;
+        const uLong crc = crc32(0, file.data() + at + 4, 4 + size);
+        chunks.emplace_back(crc == u32(at + 8 + size) ? std::string(file.begin() + at + 4, file.begin() + at + 8) : "bad");
+        at += 12 + size;
+    }
+    if (at != file.size())
+        chunks.push_back("bad");
+    return chunks;
+}
+
+// Every byte of the picture comes back from libpng, as RGB when it is opaque
+// and as RGBA otherwise: widths that are and are not whole steps of the
+// writer's row packing, one transparent pixel at each place of a step and at
+// a row's end, a picture of one pixel.
+TEST(PngWriter, EveryPixelReadsBackAsWritten) {
+    struct Case {
+        int width, height;
+        int transparent_at; // pixel index with alpha below 255, or -1
+    };
+    const Case cases[] = {{1, 1, -1}, {3, 2, -1},  {4, 1, -1},  {5, 3, -1},  {37, 9, -1},  {640, 4, -1},
+                          {1, 1, 0},  {37, 9, 0},  {37, 9, 1},  {37, 9, 2},  {37, 9, 3},   {5, 3, 14},
+                          {37, 9, 332}, {640, 4, 1003}};
+    std::mt19937 rng(31);
+    const auto path = std::filesystem::temp_directory_path() / "vgui_png_writer_pixels.png";
+    for (const Case &c : cases) {
+        vgui::RgbaImage picture(c.width, c.height);
+        for (size_t i = 0; i < picture.pixels.size(); ++i)
+            picture.pixels[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : rng() % 256);
+        if (c.transparent_at >= 0)
+            picture.pixels[static_cast<size_t>(c.transparent_at) * 4 + 3] = 254;
+        std::string error;
+        ASSERT_TRUE(vgui::write_png(picture, path.string(), &error)) << error;
+        EXPECT_EQ(png_chunks(path), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+        EXPECT_EQ((image.format & PNG_FORMAT_FLAG_ALPHA) != 0, c.transparent_at >= 0) << c.width << "x" << c.height;
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << image.message;
+        ASSERT_EQ(image.width, static_cast<unsigned>(c.width));
+        ASSERT_EQ(image.height, static_cast<unsigned>(c.height));
+        EXPECT_EQ(pixels, picture.pixels) << c.width << "x" << c.height << ", transparent at " << c.transparent_at;
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(PngWriter, WritesAFileLibpngReadsBack) {
