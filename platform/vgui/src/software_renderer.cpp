@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace vgui {
@@ -55,6 +57,13 @@ constexpr const char *arrow_rows[] = {
     "X.....X",    "X......X",   "X.......X",  "X........X", "X.....XXXX", "X..X..X",
     "X.X X..X",   "XX  X..X",   "X    X..X",  "     X..X", "      XX",
 };
+constexpr int arrow_tall = static_cast<int>(std::size(arrow_rows));
+constexpr int arrow_wide = [] {
+    int longest = 0;
+    for (const char *row : arrow_rows)
+        longest = std::max(longest, static_cast<int>(std::char_traits<char>::length(row)));
+    return longest;
+}();
 
 struct ImageUnref {
     void operator()(pixman_image_t *image) const {
@@ -257,6 +266,10 @@ void SoftwareRenderer::drawCursor(const Cursor &cursor, int x, int y) {
     if (!cursor.isVisible())
         return;
     beginPanel(nullptr, 0, 0, {0, 0, frame_.width, frame_.height});
+    // Off the frame the pointer draws nothing; on it, x + col and y + row
+    // stay near the frame's size, whatever int the position was.
+    if (x <= -arrow_wide || x >= frame_.width || y <= -arrow_tall || y >= frame_.height)
+        return;
     int row = 0;
     for (const char *line : arrow_rows) {
         for (int col = 0; line[col]; ++col) {

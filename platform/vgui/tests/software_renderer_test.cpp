@@ -2,6 +2,7 @@
 // clipping, textures, and PNG output.
 #include "vgui/app.h"
 #include "vgui/bitmap.h"
+#include "vgui/cursor.h"
 #include "vgui/font.h"
 #include "vgui/png_writer.h"
 #include "vgui/software_renderer.h"
@@ -12,6 +13,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -254,6 +256,37 @@ TEST(SoftwareRenderer, TranslucentBlendsStayWithinOneStepOfThePixelModel) {
                     ASSERT_LE(d, touched.contains(x, y) && c < 3 ? 1 : 0) << "step " << step << " at " << x << "," << y;
                 }
     }
+}
+
+// The pointer at any position draws the part of it that falls on the frame:
+// the same pixels as the whole pointer drawn into a frame with a margin of
+// 32 on every side, and nothing at all far off (positions near the int
+// range's ends, where the pointer's own rows and columns would overflow).
+TEST(SoftwareRenderer, ThePointerAnywhereDrawsOnlyWhatFallsOnTheFrame) {
+    constexpr int w = 40, h = 30, margin = 32;
+    const vgui::Cursor arrow(vgui::Cursor::Shape::arrow);
+    const int near[] = {-20, -10, -9, -1, 0, 1, 25, 29, 39, 40};
+    for (int x : near)
+        for (int y : near) {
+            SoftwareRenderer r(w, h), big(w + 2 * margin, h + 2 * margin);
+            r.clear(Color(90, 90, 90, 0));
+            big.clear(Color(90, 90, 90, 0));
+            r.drawCursor(arrow, x, y);
+            big.drawCursor(arrow, x + margin, y + margin);
+            for (int py = 0; py < h; ++py)
+                ASSERT_EQ(std::memcmp(r.frame().at(0, py), big.frame().at(margin, py + margin), w * 4), 0)
+                    << "pointer at " << x << "," << y << ", row " << py;
+        }
+    const int far[] = {INT_MIN, INT_MIN + 1, -1000000, 1000000, INT_MAX - 5, INT_MAX};
+    for (int x : far)
+        for (int y : {INT_MIN, 0, 10, INT_MAX}) {
+            SoftwareRenderer r(w, h);
+            r.clear(Color(90, 90, 90, 0));
+            const vgui::RgbaImage before = r.frame();
+            r.drawCursor(arrow, x, y);
+            r.drawCursor(arrow, y, x);
+            ASSERT_EQ(largest_difference(r.frame(), before), 0) << "pointer at " << x << "," << y;
+        }
 }
 
 // What a translucent fill gave when pixman drew every one: source-over of the
