@@ -42,12 +42,24 @@ void put_u32(uint8_t *at, uint32_t value) {
     at[3] = static_cast<uint8_t>(value);
 }
 
-// The rows as PNG stores them: a filter byte, then 3 or 4 bytes a pixel.
-struct RawRows {
-    std::unique_ptr<uint8_t[]> bytes;
-    size_t size = 0;
-    bool opaque = true;
+// What a thread keeps from one frame to the next: the compressor and two
+// buffers of about a frame's size, which only grow. Made afresh for every
+// frame, they cost more in page faults than the compression itself (buffers
+// that large are fresh mappings of the allocator each time).
+struct Workspace {
+    std::unique_ptr<libdeflate_compressor, CompressorFree> compressor;
+    std::vector<uint8_t> raw, out;
 };
+
+Workspace &workspace() {
+    thread_local Workspace kept;
+    return kept;
+}
+
+void reserve(std::vector<uint8_t> &buffer, size_t size) {
+    if (buffer.size() < size)
+        buffer.resize(size);
+}
 
 uint32_t load_word(const uint8_t *at) {
     uint32_t word;
@@ -79,13 +91,16 @@ uint32_t pack_rgb_row(const uint8_t *in, uint8_t *out, int width) {
     return all;
 }
 
-RawRows raw_rows(const RgbaImage &image, bool opaque) {
+// The rows as PNG stores them, a filter byte and then 3 or 4 bytes a pixel,
+// into `raw`; returns their size and whether they are RGB (every pixel
+// opaque).
+size_t raw_rows(const RgbaImage &image, std::vector<uint8_t> &raw, bool &opaque) {
     const size_t channels = opaque ? 3 : 4, row = 1 + channels * static_cast<size_t>(image.width);
-    RawRows raw{std::make_unique_for_overwrite<uint8_t[]>(row * static_cast<size_t>(image.height) + 1),
-                row * static_cast<size_t>(image.height), opaque};
+    const size_t size = row * static_cast<size_t>(image.height);
+    reserve(raw, size + 1);
     uint32_t all = ~0u;
     for (int y = 0; y < image.height; ++y) {
-        uint8_t *out = &raw.bytes[row * static_cast<size_t>(y)];
+        uint8_t *out = &raw[row * static_cast<size_t>(y)];
         *out++ = filter_none;
         if (opaque)
             all &= pack_rgb_row(image.at(0, y), out, image.width);
@@ -93,9 +108,11 @@ RawRows raw_rows(const RgbaImage &image, bool opaque) {
             std::memcpy(out, image.at(0, y), row - 1);
     }
     const uint8_t *alpha = reinterpret_cast<const uint8_t *>(&all) + 3; // the fourth byte in memory
-    if (opaque && *alpha != 255)
-        return raw_rows(image, false); // the picture has transparency: stored as RGBA
-    return raw;
+    if (opaque && *alpha != 255) {
+        opaque = false; // the picture has transparency: stored as RGBA
+        return raw_rows(image, raw, opaque);
+    }
+    return size;
 }
 
 // One chunk: length, type, data, CRC of type and data.
@@ -111,30 +128,31 @@ bool write_chunk(FILE *file, const char type[4], const uint8_t *data, size_t siz
            (size == 0 || std::fwrite(data, 1, size, file) == size) && std::fwrite(tail, 1, sizeof tail, file) == sizeof tail;
 }
 
-// The picture as a zlib stream; empty when libdeflate had no memory.
-std::vector<uint8_t> compress(const RawRows &raw) {
-    std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(libdeflate_alloc_compressor(screenshot_level));
-    if (!compressor)
-        return {};
-    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), raw.size);
-    std::unique_ptr<uint8_t[]> out = std::make_unique_for_overwrite<uint8_t[]>(bound);
-    const size_t size = libdeflate_zlib_compress(compressor.get(), raw.bytes.get(), raw.size, out.get(), bound);
-    return {out.get(), out.get() + size};
+// The picture as a zlib stream in the workspace's `out`; returns its size,
+// 0 when libdeflate had no memory.
+size_t compress(Workspace &work, size_t raw_size) {
+    if (!work.compressor)
+        work.compressor.reset(libdeflate_alloc_compressor(screenshot_level));
+    if (!work.compressor)
+        return 0;
+    const size_t bound = libdeflate_zlib_compress_bound(work.compressor.get(), raw_size);
+    reserve(work.out, bound);
+    return libdeflate_zlib_compress(work.compressor.get(), work.raw.data(), raw_size, work.out.data(), bound);
 }
 
 bool encode(FILE *file, const RgbaImage &image, std::string &error) {
-    std::vector<uint8_t> data;
+    Workspace &work = workspace();
+    size_t size = 0;
     bool opaque = true;
     try {
-        const RawRows raw = raw_rows(image, true);
-        opaque = raw.opaque;
-        data = compress(raw);
+        size = compress(work, raw_rows(image, work.raw, opaque));
     } catch (const std::bad_alloc &) {
     }
-    if (data.empty()) {
+    if (size == 0) {
         error = "out of memory";
         return false;
     }
+    const uint8_t *data = work.out.data();
     uint8_t header[13];
     put_u32(header, static_cast<uint32_t>(image.width));
     put_u32(header + 4, static_cast<uint32_t>(image.height));
@@ -143,8 +161,8 @@ bool encode(FILE *file, const RgbaImage &image, std::string &error) {
     header[10] = header[11] = header[12] = 0; // deflate, adaptive filtering, not interlaced
     bool ok = std::fwrite(signature, 1, sizeof signature, file) == sizeof signature &&
               write_chunk(file, "IHDR", header, sizeof header);
-    for (size_t at = 0; ok && at < data.size(); at += max_chunk)
-        ok = write_chunk(file, "IDAT", data.data() + at, std::min(max_chunk, data.size() - at));
+    for (size_t at = 0; ok && at < size; at += max_chunk)
+        ok = write_chunk(file, "IDAT", data + at, std::min(max_chunk, size - at));
     ok = ok && write_chunk(file, "IEND", nullptr, 0);
     if (!ok)
         error = std::string("cannot write: ") + std::strerror(errno);
