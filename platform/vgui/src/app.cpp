@@ -23,7 +23,8 @@ void App::setCursorPos(int x, int y) {
     cursor_y_ = y;
     if (!root_)
         return;
-    // 64-bit: a panel's far edge may lie past the int range.
+    // In 64 bits: the far edge minus one must not wrap, even for an empty
+    // root at the end of the int range.
     int x0, y0, x1, y1;
     root_->getAbsExtents(x0, y0, x1, y1);
     auto clamp = [](int v, int lo, int hi) {

@@ -6,7 +6,7 @@
 // no prediction is spent on them) and the whole picture is compressed in one
 // call by libdeflate's fastest level, which makes smaller files than zlib's
 // fastest in a fraction of its work. An opaque frame is stored as RGB. The
-// container is four chunks written here: signature, IHDR, IDAT, IEND.
+// file is written here: the signature and the chunks IHDR, IDAT and IEND.
 #include "vgui/png_writer.h"
 
 #include <libdeflate.h>
