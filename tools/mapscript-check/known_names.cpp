@@ -49,22 +49,72 @@ std::set<std::string> global_names(lua_State *L) {
     return names;
 }
 
+namespace {
+
+// Short names have too many neighbours to suggest one.
+size_t allowed_edits(const std::string &name) { return std::min(max_edits, name.size() / 4); }
+
+// Keeps `candidate` when it is nearer than the best so far; of two as
+// near, the first in sorted order.
+void consider(const std::string &name, const std::string &candidate, std::string &best, size_t &best_distance) {
+    size_t distance = edit_distance(name, candidate);
+    if (distance < best_distance || (distance == best_distance && !best.empty() && candidate < best)) {
+        best = candidate;
+        best_distance = distance;
+    }
+}
+
+} // namespace
+
+std::map<std::string, std::set<std::string>> global_tables(lua_State *L) {
+    std::map<std::string, std::set<std::string>> tables;
+    lua_pushnil(L);
+    while (lua_next(L, LUA_GLOBALSINDEX) != 0) {
+        if (lua_type(L, -2) == LUA_TSTRING && lua_type(L, -1) == LUA_TTABLE &&
+            std::string(lua_tostring(L, -2)) != "_G") {
+            std::set<std::string> &keys = tables[lua_tostring(L, -2)];
+            lua_pushnil(L);
+            while (lua_next(L, -2) != 0) {
+                lua_pop(L, 1);
+                if (lua_type(L, -1) == LUA_TSTRING)
+                    keys.insert(lua_tostring(L, -1));
+            }
+        }
+        lua_pop(L, 1);
+    }
+    return tables;
+}
+
 std::string closest_name(const std::string &name, const std::set<std::string> &known) {
-    // Short names have too many neighbours to suggest one.
-    size_t allowed = std::min(max_edits, name.size() / 4);
+    size_t allowed = allowed_edits(name);
     std::string best;
     size_t best_distance = allowed + 1;
     for (const std::string &candidate : known) {
         size_t length_gap = candidate.size() > name.size() ? candidate.size() - name.size()
                                                             : name.size() - candidate.size();
-        if (length_gap > allowed)
-            continue;
-        size_t distance = edit_distance(name, candidate);
-        if (distance < best_distance) {
-            best = candidate;
-            best_distance = distance;
-        }
+        if (length_gap <= allowed)
+            consider(name, candidate, best, best_distance);
     }
+    return best;
+}
+
+name_suggester::name_suggester(const std::set<std::string> &known) {
+    for (const std::string &name : known)
+        by_length_[name.size()].push_back(name);
+}
+
+std::string name_suggester::closest(const std::string &name) {
+    auto kept = answers_.find(name);
+    if (kept != answers_.end())
+        return kept->second;
+    size_t allowed = allowed_edits(name);
+    std::string best;
+    size_t best_distance = allowed + 1;
+    for (auto it = by_length_.lower_bound(name.size() - allowed);
+         it != by_length_.end() && it->first <= name.size() + allowed; ++it)
+        for (const std::string &candidate : it->second)
+            consider(name, candidate, best, best_distance);
+    answers_.emplace(name, best);
     return best;
 }
 

@@ -67,7 +67,7 @@ TEST_P(CheckerCases, ReportsWhatIsWrongWithFileAndLine) {
     int errors = 0;
     for (const mscheck::finding &f : found) {
         const std::string main_file = "level.lua:";
-        texts.push_back(f.text.rfind(main_file, 0) == 0 ? f.text.substr(main_file.size()) : f.text);
+        texts.push_back(f.text().rfind(main_file, 0) == 0 ? f.text().substr(main_file.size()) : f.text());
         errors += f.level == mscheck::severity::error ? 1 : 0;
     }
     EXPECT_EQ(texts, c.findings);
@@ -102,7 +102,7 @@ TEST(CheckerFolder, EveryScriptTheHostWouldLoadIsChecked) {
     std::vector<mscheck::finding> found = checker.check("level.lua", "level.lua");
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].level, mscheck::severity::error);
-    EXPECT_NE(found[0].text.find("nested deeper than 16 files"), std::string::npos) << found[0].text;
+    EXPECT_NE(found[0].text().find("nested deeper than 16 files"), std::string::npos) << found[0].text();
 }
 
 TEST(CheckerFiles, NamesOutsideTheScriptsFolderAreNotRead) {
@@ -113,7 +113,7 @@ TEST(CheckerFiles, NamesOutsideTheScriptsFolderAreNotRead) {
     mscheck::script_checker checker(folder);
     std::vector<mscheck::finding> found = checker.check("level.lua", "level.lua");
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].text, "level.lua:1: error: cannot open include \"../secret.lua\"");
+    EXPECT_EQ(found[0].text(), "level.lua:1: error: cannot open include \"../secret.lua\"");
 }
 
 } // namespace
