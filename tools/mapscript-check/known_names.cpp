@@ -18,22 +18,41 @@ constexpr size_t max_edits = 2;
 
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
-// Levenshtein distance ignoring case.
-size_t edit_distance(const std::string &a, const std::string &b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
+std::string lowered(const std::string &s) {
+    std::string out(s);
+    for (char &c : out)
+        c = lower(c);
+    return out;
+}
+
+// Levenshtein distance of two lowered names, or `limit` + 1 when it is more
+// than `limit`: only the band of cells within `limit` of the diagonal can
+// stay within it, so the cost is the length times the band, not the
+// lengths' product.
+size_t bounded_distance(const std::string &a, const std::string &b, size_t limit) {
+    size_t over = limit + 1;
+    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit)
+        return over;
+    std::vector<size_t> previous(b.size() + 1, over), current(b.size() + 1, over);
+    for (size_t j = 0; j <= std::min(b.size(), limit); ++j)
+        previous[j] = j;
     for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            size_t above = row[j];
-            size_t substitute = diagonal + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1);
-            row[j] = std::min({above + 1, row[j - 1] + 1, substitute});
-            diagonal = above;
+        std::fill(current.begin(), current.end(), over);
+        if (i <= limit)
+            current[0] = i;
+        size_t first = i > limit ? i - limit : 1;
+        size_t last = std::min(b.size(), i + limit);
+        size_t best = current[0];
+        for (size_t j = first; j <= last; ++j) {
+            size_t substitute = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitute, over});
+            best = std::min(best, current[j]);
         }
+        if (best > limit)
+            return over;
+        std::swap(previous, current);
     }
-    return row[b.size()];
+    return std::min(previous[b.size()], over);
 }
 
 } // namespace
@@ -56,8 +75,9 @@ size_t allowed_edits(const std::string &name) { return std::min(max_edits, name.
 
 // Keeps `candidate` when it is nearer than the best so far; of two as
 // near, the first in sorted order.
-void consider(const std::string &name, const std::string &candidate, std::string &best, size_t &best_distance) {
-    size_t distance = edit_distance(name, candidate);
+void consider(const std::string &name_lower, const std::string &candidate, const std::string &candidate_lower,
+              std::string &best, size_t &best_distance) {
+    size_t distance = bounded_distance(name_lower, candidate_lower, best_distance);
     if (distance < best_distance || (distance == best_distance && !best.empty() && candidate < best)) {
         best = candidate;
         best_distance = distance;
@@ -87,20 +107,20 @@ std::map<std::string, std::set<std::string>> global_tables(lua_State *L) {
 
 std::string closest_name(const std::string &name, const std::set<std::string> &known) {
     size_t allowed = allowed_edits(name);
-    std::string best;
+    std::string best, name_lower = lowered(name);
     size_t best_distance = allowed + 1;
     for (const std::string &candidate : known) {
         size_t length_gap = candidate.size() > name.size() ? candidate.size() - name.size()
                                                             : name.size() - candidate.size();
         if (length_gap <= allowed)
-            consider(name, candidate, best, best_distance);
+            consider(name_lower, candidate, lowered(candidate), best, best_distance);
     }
     return best;
 }
 
 name_suggester::name_suggester(const std::set<std::string> &known) {
     for (const std::string &name : known)
-        by_length_[name.size()].push_back(name);
+        by_length_[name.size()].push_back({name, lowered(name)});
 }
 
 std::string name_suggester::closest(const std::string &name) {
@@ -108,12 +128,12 @@ std::string name_suggester::closest(const std::string &name) {
     if (kept != answers_.end())
         return kept->second;
     size_t allowed = allowed_edits(name);
-    std::string best;
+    std::string best, name_lower = lowered(name);
     size_t best_distance = allowed + 1;
     for (auto it = by_length_.lower_bound(name.size() - allowed);
          it != by_length_.end() && it->first <= name.size() + allowed; ++it)
-        for (const std::string &candidate : it->second)
-            consider(name, candidate, best, best_distance);
+        for (const auto &[candidate, candidate_lower] : it->second)
+            consider(name_lower, candidate, candidate_lower, best, best_distance);
     answers_.emplace(name, best);
     return best;
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct lua_State;
@@ -34,7 +35,8 @@ public:
     std::string closest(const std::string &name);
 
 private:
-    std::map<size_t, std::vector<std::string>> by_length_;
+    std::map<size_t, std::vector<std::pair<std::string, std::string>>> by_length_; // name, lowered
+
     std::map<std::string, std::string> answers_;
 };
 

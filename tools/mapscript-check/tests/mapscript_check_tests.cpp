@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 struct CheckCase {
     const char *what;
     const char *script;
-    std::vector<std::string> findings; // "<line>: <message>" in level.lua, else "<file>:<line>: ..."
+    std::vector<std::string> findings; // "<line>:<column>: <message>" in level.lua, else "<file>:<line>:..."
     int errors;
 };
 
@@ -26,18 +26,18 @@ const CheckCase cases[] = {
      {}, 0},
     {"syntax error", "x = 1\nfunction go(\n", {"3: error: <name> or '...' expected near '<eof>'"}, 1},
     {"misspelt API name", "function go()\n  FireTargetDelayed('door', this, 0, 1)\nend\n",
-     {"2: error: unknown global 'FireTargetDelayed'; did you mean 'FireTargetsDelayed'?"}, 1},
+     {"2:3: error: unknown global 'FireTargetDelayed'; did you mean 'FireTargetsDelayed'?"}, 1},
     {"global defined in an included file", "#include \"shared.lua\"\nfunction go() Shared() end\n", {}, 0},
-    {"misspelling inside an included file", "x = 1\n#include \"typo.lua\"\n",
-     {"typo.lua:3: error: unknown global 'SetTimr'; did you mean 'SetTimer'? (included from level.lua:2)"}, 1},
+    {"misspelling inside an included file", "ConPrint('x')\n#include \"typo.lua\"\n",
+     {"typo.lua:3:3: error: unknown global 'SetTimr'; did you mean 'SetTimer'? (included from level.lua:2)"}, 1},
     {"global defined later in the script", "function go() later() end\nfunction later() end\n", {}, 0},
     {"unknown global without a near name", "function go() return mystery end\n",
-     {"1: warning: unknown global 'mystery'"}, 0},
+     {"1:22: warning: unknown global 'mystery'"}, 0},
     {"wrong case of an API name", "function go() conprint('x') end\n",
-     {"1: error: unknown global 'conprint'; did you mean 'ConPrint'?"}, 1},
+     {"1:15: error: unknown global 'conprint'; did you mean 'ConPrint'?"}, 1},
     {"preprocessor fault", "#ifdef SERVERDLL\nx = 1\n", {"1: error: #ifdef without #endif"}, 1},
     {"client-only code is not checked", "#ifndef SERVERDLL\nClientThing()\n#endif\n", {}, 0},
-    {"length operator line", "local t = {}\nlocal u = {\n#t > 0 and t or nil,\n}\n", {}, 0},
+    {"length operator line", "local t = {}\nlocal u = {\n#t > 0 and t or nil,\n}\nConPrint(tostring(u))\n", {}, 0},
 };
 
 class CheckerCases : public ::testing::TestWithParam<CheckCase> {
@@ -49,7 +49,7 @@ protected:
         folder_ = fs::path(::testing::TempDir()) / ("mapscript_check_" + name) / "scripts";
         fs::create_directories(folder_);
         write("shared.lua", "function Shared() end\n");
-        write("typo.lua", "function later()\n  y = 2\n  SetTimr('later', 1)\nend\n");
+        write("typo.lua", "function later()\n  ConPrint('y')\n  SetTimr('later', 1)\nend\n");
     }
     void write(const std::string &name, const std::string &text) {
         std::ofstream(folder_ / name, std::ios::binary) << text;
