@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <vector>
 
 extern "C" {
@@ -118,9 +119,45 @@ std::string closest_name(const std::string &name, const std::set<std::string> &k
     return best;
 }
 
+namespace {
+
+// A name is cut into this many pieces: one more than the most edits.
+constexpr size_t piece_count = max_edits + 1;
+
+// Where piece `i` of a name of `length` characters starts.
+size_t piece_start(size_t length, size_t i) { return length * i / piece_count; }
+
+// The index key of a piece: the name's length and the piece's number in
+// front of its text, written into `key` (kept by callers to spare
+// allocations).
+void piece_key(size_t length, size_t i, std::string_view piece, std::string &key) {
+    key.clear();
+    for (size_t shift = 0; shift < sizeof length * 8; shift += 8)
+        key += static_cast<char>((length >> shift) & 0xFF);
+    key += static_cast<char>(i);
+    key.append(piece);
+}
+
+} // namespace
+
 name_suggester::name_suggester(const std::set<std::string> &known) {
     for (const std::string &name : known)
-        by_length_[name.size()].push_back({name, lowered(name)});
+        names_.push_back({name, lowered(name)});
+    seen_.assign(names_.size(), 0);
+    std::string key;
+    for (uint32_t id = 0; id < names_.size(); ++id) {
+        const std::string &lower_name = names_[id].second;
+        size_t length = lower_name.size();
+        if (length < piece_count) {
+            short_.push_back(id);
+            continue;
+        }
+        for (size_t i = 0; i < piece_count; ++i) {
+            size_t start = piece_start(length, i), end = piece_start(length, i + 1);
+            piece_key(length, i, std::string_view(lower_name).substr(start, end - start), key);
+            pieces_[key].push_back(id);
+        }
+    }
 }
 
 std::string name_suggester::closest(const std::string &name) {
@@ -130,10 +167,33 @@ std::string name_suggester::closest(const std::string &name) {
     size_t allowed = allowed_edits(name);
     std::string best, name_lower = lowered(name);
     size_t best_distance = allowed + 1;
-    for (auto it = by_length_.lower_bound(name.size() - allowed);
-         it != by_length_.end() && it->first <= name.size() + allowed; ++it)
-        for (const auto &[candidate, candidate_lower] : it->second)
-            consider(name_lower, candidate, candidate_lower, best, best_distance);
+    ++query_;
+    std::string key;
+    auto compare = [&](uint32_t id) {
+        if (seen_[id] == query_)
+            return;
+        seen_[id] = query_;
+        size_t length = names_[id].second.size();
+        size_t gap = length > name.size() ? length - name.size() : name.size() - length;
+        if (gap <= allowed)
+            consider(name_lower, names_[id].first, names_[id].second, best, best_distance);
+    };
+    for (uint32_t id : short_)
+        compare(id);
+    size_t lowest = name.size() > allowed ? name.size() - allowed : 0;
+    for (size_t length = std::max(lowest, piece_count); length <= name.size() + allowed; ++length)
+        for (size_t i = 0; i < piece_count; ++i) {
+            size_t start = piece_start(length, i), size = piece_start(length, i + 1) - start;
+            for (size_t shift = 0; shift <= 2 * allowed; ++shift) {
+                if (start + shift < allowed || start + shift - allowed + size > name_lower.size())
+                    continue;
+                piece_key(length, i, std::string_view(name_lower).substr(start + shift - allowed, size), key);
+                auto found = pieces_.find(key);
+                if (found != pieces_.end())
+                    for (uint32_t id : found->second)
+                        compare(id);
+            }
+        }
     answers_.emplace(name, best);
     return best;
 }

@@ -2,9 +2,11 @@
 // them, and the nearest of them to a misspelt name.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,17 +28,22 @@ std::string closest_name(const std::string &name, const std::set<std::string> &k
 std::map<std::string, std::set<std::string>> global_tables(lua_State *L);
 
 // closest_name over a large set (a script's own globals join the API's),
-// asked once per unknown name: only names of a near length are compared,
-// and each name's answer is kept, so a script with many unknown names costs
-// its unknown names times the names of about their length, not times all.
+// asked once per unknown name, at a cost that does not grow with the set:
+// a name within two edits of a known one keeps one of the known name's
+// three pieces (first, middle and last third) unchanged, shifted by at most
+// the edits, so only the known names that share such a piece are compared.
+// Each name's answer is kept.
 class name_suggester {
 public:
     explicit name_suggester(const std::set<std::string> &known);
     std::string closest(const std::string &name);
 
 private:
-    std::map<size_t, std::vector<std::pair<std::string, std::string>>> by_length_; // name, lowered
-
+    std::vector<std::pair<std::string, std::string>> names_; // name, lowered; sorted by name
+    std::unordered_map<std::string, std::vector<uint32_t>> pieces_; // length, piece number, piece -> names
+    std::vector<uint32_t> short_;                                   // names too short to cut in three
+    std::vector<uint32_t> seen_;                                    // per name: the query that last compared it
+    uint32_t query_ = 0;
     std::map<std::string, std::string> answers_;
 };
 
