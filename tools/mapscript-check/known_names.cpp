@@ -26,7 +26,8 @@ std::string lowered(const std::string &s) {
     return out;
 }
 
-// Levenshtein distance of two lowered names, or `limit` + 1 when it is more
+// Edit distance (insertions, deletions, changes and swaps of neighbours)
+// of two lowered names, or `limit` + 1 when it is more
 // than `limit`: only the band of cells within `limit` of the diagonal can
 // stay within it, so the cost is the length times the band, not the
 // lengths' product.
@@ -34,7 +35,7 @@ size_t bounded_distance(const std::string &a, const std::string &b, size_t limit
     size_t over = limit + 1;
     if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit)
         return over;
-    std::vector<size_t> previous(b.size() + 1, over), current(b.size() + 1, over);
+    std::vector<size_t> before(b.size() + 1, over), previous(b.size() + 1, over), current(b.size() + 1, over);
     for (size_t j = 0; j <= std::min(b.size(), limit); ++j)
         previous[j] = j;
     for (size_t i = 1; i <= a.size(); ++i) {
@@ -47,10 +48,14 @@ size_t bounded_distance(const std::string &a, const std::string &b, size_t limit
         for (size_t j = first; j <= last; ++j) {
             size_t substitute = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
             current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitute, over});
+            // Two neighbours swapped ("lenght") are one slip of the fingers.
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                current[j] = std::min(current[j], before[j - 2] + 1);
             best = std::min(best, current[j]);
         }
         if (best > limit)
             return over;
+        std::swap(before, previous);
         std::swap(previous, current);
     }
     return std::min(previous[b.size()], over);

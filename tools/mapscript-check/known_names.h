@@ -32,7 +32,8 @@ std::map<std::string, std::set<std::string>> global_tables(lua_State *L);
 // a name within two edits of a known one keeps one of the known name's
 // three pieces (first, middle and last third) unchanged, shifted by at most
 // the edits, so only the known names that share such a piece are compared.
-// Each name's answer is kept.
+// (Two swaps of neighbours across pieces' borders can hide a name: then no
+// suggestion, never a wrong one.) Each name's answer is kept.
 class name_suggester {
 public:
     explicit name_suggester(const std::set<std::string> &known);

@@ -2,6 +2,7 @@
 // level file and the usual Lua mistakes: a table of small scripts (and level
 // files), each finding with its file, line and column.
 #include "finding_format.h"
+#include "known_names.h"
 #include "script_checker.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ const ApiCase api_cases[] = {
     {"a property given the wrong kind", "local e = entity()\ne.origin = 5\n", nullptr,
      {"scripts/level.lua:2:3: error: entity.origin takes vector, not number"}},
     {"method a vector does not have", "local v = vector(1, 2, 3)\nConPrint(v:lenght())\n", nullptr,
-     {"scripts/level.lua:2:12: error: vector has no method 'lenght'"}},
+     {"scripts/level.lua:2:12: error: vector has no method 'lenght'; did you mean 'length'?"}},
     {"results of an API function have their classes",
      "local forward, right = AngleVectors(vector())\nConPrint(forward.x .. right.q)\n", nullptr,
      {"scripts/level.lua:2:29: error: vector has no field 'q'"}},
@@ -172,6 +173,31 @@ TEST(CheckerScale, EveryFindingOfABigScriptIsPlaced) {
         EXPECT_EQ(found[static_cast<size_t>(i)].line, 3 * i + 2);
         EXPECT_EQ(found[static_cast<size_t>(i)].column, 14);
         EXPECT_EQ(found[static_cast<size_t>(i)].message, "unknown global 'missing_" + std::to_string(i) + "'");
+    }
+}
+
+// The suggester's piece index finds what comparing every name finds: edits
+// at the start, the middle and the end, two edits, case, swaps, among many
+// names of the same lengths.
+TEST(CheckerSuggestions, ThePieceIndexAgreesWithComparingEveryName) {
+    std::set<std::string> known{"FireTargets", "FireTargetsDelayed", "SetTimer", "ConPrint", "health", "ab", "xyz"};
+    for (int i = 0; i < 500; ++i)
+        known.insert("handler_" + std::to_string(i));
+    mscheck::name_suggester suggester(known);
+    struct Want {
+        const char *name, *suggestion;
+    };
+    const Want wants[] = {
+        {"XireTargets", "FireTargets"},       {"FireTaXgets", "FireTargets"},   {"FireTargetX", "FireTargets"},
+        {"ireTargets", "FireTargets"},        {"FireTargetss", "FireTargets"},  {"FireTargetDelayed", "FireTargetsDelayed"},
+        {"FireTagretsDelayed", "FireTargetsDelayed"}, {"conprint", "ConPrint"}, {"SetTimr", "SetTimer"},
+        {"helth", "health"},                  {"handler_42x", "handler_42"},    {"xhandler_42", "handler_42"},
+        {"handlr_7", "handler_7"},            {"mystery", ""},                  {"AB", "ab"},
+        {"handler_1000000", ""},
+    };
+    for (const Want &w : wants) {
+        EXPECT_EQ(suggester.closest(w.name), w.suggestion) << w.name;
+        EXPECT_EQ(suggester.closest(w.name), mscheck::closest_name(w.name, known)) << w.name;
     }
 }
 
