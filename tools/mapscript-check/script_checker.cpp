@@ -291,7 +291,7 @@ bool source_findings(const std::string &name, const std::string &shown, const st
     place_findings(linted.findings, expanded);
     findings.insert(findings.end(), linted.findings.begin(), linted.findings.end());
     if (level) {
-        std::vector<finding> in_level = level->check(linted.defined_functions, linted.assigned_targetnames);
+        std::vector<finding> in_level = level->check(linted.defined_globals, linted.assigned_targetnames);
         findings.insert(findings.end(), in_level.begin(), in_level.end());
     }
     return true;

@@ -18,6 +18,8 @@
 // A read of an unknown global with a close match among the known names is
 // an error (a misspelling that fails when the line runs); one without is a
 // warning (the script may make the global in ways the text does not show).
+// Should the source reader not follow a text the compiler took, the check
+// falls back to the global reads of the compiled chunk (lines, no columns).
 #pragma once
 
 #include "finding.h"

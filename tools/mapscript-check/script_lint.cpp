@@ -1007,7 +1007,7 @@ private:
     void report_unread_globals() {
         for (const auto &[name, g] : learnt_.globals) {
             if (g.writes > 0 && out_)
-                out_->defined_functions.insert(name);
+                out_->defined_globals.insert(name);
             if (g.writes != 1 || g.reads > 0 || g.function_value || known_.literals.count(name) ||
                 cx_.level_uses.count(name) || api_names_.count(name))
                 continue;

@@ -44,7 +44,7 @@ struct named_at {
 struct lint_result {
     bool parsed = false;
     std::vector<finding> findings;            // `file` left empty: lines are the text's own
-    std::set<std::string> defined_functions;  // globals the script gives a value (functions or not)
+    std::set<std::string> defined_globals;    // globals the script gives a value (functions or not)
     std::vector<named_at> fired_targets;      // string literals that name targets (FireTargets...)
     std::set<std::string> assigned_targetnames; // string literals written to a `targetname` field
 };
