@@ -30,7 +30,7 @@ api_model collect_api() {
                 api.tables[e.owner][e.name].forms = forms;
             break;
         case binder::member::constructor:
-            api.classes[e.owner].constructors = forms;
+            api.classes[e.owner].constructors.forms = forms;
             break;
         case binder::member::property:
             api.classes[e.owner].properties[e.name] = {forms.empty() || forms[0].results.empty() ? ""

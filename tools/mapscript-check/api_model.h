@@ -30,7 +30,7 @@ struct api_property {
 };
 
 struct api_class {
-    std::vector<api_form> constructors;
+    api_callable constructors;
     std::map<std::string, api_property> properties;
     std::map<std::string, api_callable> methods;   // forms without the object itself
     std::map<std::string, api_callable> operators; // "__add"...: forms without the left operand

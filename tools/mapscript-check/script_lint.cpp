@@ -6,7 +6,6 @@
 #include "lua_lexer.h"
 
 #include <algorithm>
-#include <deque>
 #include <memory>
 
 namespace mscheck {
@@ -857,8 +856,7 @@ private:
         }
         auto cls = cx_.api.classes.find(v.name);
         if (cls != cx_.api.classes.end()) {
-            constructors_.push_back({cls->second.constructors});
-            v.callable = &constructors_.back();
+            v.callable = &cls->second.constructors;
             v.callable_name = v.name;
         }
     }
@@ -1023,7 +1021,6 @@ private:
     lint_result *out_;
     std::set<std::string> api_names_;
     std::vector<std::vector<active_local>> scopes_;
-    std::deque<api_callable> constructors_;
     std::unique_ptr<name_suggester> suggester_;
     int next_local_ = 0;
     int function_ = 0;
