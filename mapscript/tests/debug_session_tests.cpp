@@ -352,6 +352,7 @@ TEST_F(Debugger, WrongTokenIsRefusedAndTheScriptRunsAlone) {
         int early = client->post("threads");
         client->open(given, {{10, ""}});
         host.files["scripts/test.lua"] = main_script;
+        VM_Think(); // two answers a poll before attach: threads and initialize
         EXPECT_EQ(VM_LoadScript("test"), 1);
         json refused = client->response(early);
         EXPECT_FALSE(refused["success"].get<bool>()) << "nothing but initialize and attach before the token";

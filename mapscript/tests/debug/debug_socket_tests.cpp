@@ -97,6 +97,8 @@ TEST_F(DebugSocket, BodiesThatAreNotRequestsAreAnsweredAndReadingGoesOn) {
     ASSERT_TRUE(client.send_raw(frame_message({{"seq", 7}, {"type", "request"}})));
     ASSERT_TRUE(client.send_raw(frame_message({{"seq", 8}, {"type", "request"}, {"command", "threads"}})));
     json request;
+    for (int bad = 0; bad < 3; ++bad)
+        ASSERT_EQ(receive(request), Receive::refused) << "each bad body is one receive, answered";
     ASSERT_EQ(receive(request), Receive::message) << "the good request after three bad ones";
     EXPECT_EQ(request["seq"], 8);
 
