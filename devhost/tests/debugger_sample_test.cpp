@@ -10,6 +10,7 @@
 // the level runs to its end. Its console then matches that of a run without
 // a debugger, line for line, apart from the two lines about the debugger.
 #include "dap_client.h"
+#include "debug/debug_session.h"
 #include "os/tcp_socket.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +200,49 @@ TEST(DebuggerOnTheSample, AnEditorStopsStepsReadsAndLeaves) {
     editor.close();
     EXPECT_EQ(debugged.finish(), 0);
     EXPECT_EQ(without_debugger_lines(debugged.output()), plain.output());
+}
+
+// Strangers at the port before the editor: one silent, one that streams
+// requests without the token, one that trickles half a header. The dev host
+// waits for a debugger, so it polls all along; the editor attaches past
+// them, the strangers are closed, and the level runs to its end.
+TEST(DebuggerOnTheSample, StrangersAtThePortDoNotKeepTheEditorOut) {
+    uint16_t port = free_port();
+    ASSERT_NE(port, 0);
+    Program debugged(std::string(devhost_command) + " --frames 5 --tick 0.05 --debug-wait --debug-port " +
+                     std::to_string(port));
+    ASSERT_TRUE(debugged.started());
+    std::string listening = "mapscript: debugger listening on 127.0.0.1:" + std::to_string(port) + ", token ";
+    std::string token = debugged.wait_for(listening, dap_test::default_wait_ms);
+    ASSERT_EQ(token.size(), 32u) << debugged.output();
+
+    std::string error;
+    dap_test::DapClient silent, streaming, trickling;
+    ASSERT_TRUE(silent.connect(port, error)) << error;
+    ASSERT_TRUE(streaming.connect(port, error)) << error;
+    ASSERT_TRUE(trickling.connect(port, error)) << error;
+    std::string requests;
+    for (int i = 0; i < 200; ++i)
+        requests += mapscript::debug::frame_message({{"seq", i + 1}, {"type", "request"}, {"command", "threads"}});
+    ASSERT_TRUE(streaming.send_raw(requests));
+    ASSERT_TRUE(trickling.send_raw("Content-Len"));
+
+    dap_test::DapClient editor;
+    ASSERT_TRUE(editor.connect(port, error)) << error;
+    ASSERT_FALSE(editor.request("initialize", {{"adapterID", "test"}}).is_null()) << debugged.output();
+    json attached = editor.request("attach", {{"token", token}});
+    ASSERT_FALSE(attached.is_null());
+    EXPECT_TRUE(attached["success"].get<bool>());
+    ASSERT_TRUE(editor.request("configurationDone")["success"].get<bool>());
+    EXPECT_TRUE(silent.wait_closed());
+    EXPECT_TRUE(streaming.wait_closed());
+    EXPECT_TRUE(trickling.wait_closed());
+    int refused = 0;
+    for (json answer = streaming.wait_response(0); !answer.is_null(); answer = streaming.wait_response(0))
+        refused += answer["success"] == false;
+    EXPECT_LE(refused, mapscript::debug::max_messages_before_attach) << "of 200 requests without the token";
+    editor.close();
+    EXPECT_EQ(debugged.finish(), 0) << debugged.output();
 }
 
 } // namespace
