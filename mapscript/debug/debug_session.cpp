@@ -68,6 +68,12 @@ bool Session::serve(int wait_ms) {
     // lets the requests behind it through at the attached rate.
     for (int served = 0; !closed_ && served < (attached_ ? max_messages_per_serve : max_messages_per_serve_unattached);
          ++served) {
+        // Checked before reading: the transport answers a body that is no
+        // request as it reads it.
+        if (!attached_ && before_attach_ >= max_messages_before_attach) {
+            closed_ = true;
+            break;
+        }
         nlohmann::json message;
         Receive got = transport_->receive(message, wait_ms);
         if (got == Receive::closed) {
@@ -77,10 +83,8 @@ bool Session::serve(int wait_ms) {
         if (got == Receive::none)
             break;
         wait_ms = 0; // the rest only as far as it has come
-        if (!attached_ && ++before_attach_ > max_messages_before_attach) {
-            closed_ = true;
-            break;
-        }
+        if (!attached_)
+            ++before_attach_;
         if (got == Receive::message && message.is_object() && message.value("type", "") == "request")
             dispatch(message);
         if (serving_ && resumed_)

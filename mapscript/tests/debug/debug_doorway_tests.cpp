@@ -71,7 +71,9 @@ public:
             message = {{"seq", wire_->next_seq++}, {"type", "request"}, {"command", "threads"}};
             return Receive::message;
         case Wire::Stream::refused:
+            // As the socket transport does: answered as it is read.
             ++wire_->received;
+            wire_->sent.push_back({{"type", "response"}, {"success", false}, {"message", "message body is not JSON"}});
             return Receive::refused;
         case Wire::Stream::nothing:
             break;
@@ -119,7 +121,8 @@ TEST_F(DebugDoorway, StrangersGetAFewAnswersAPollAndAreClosedBeforeLong) {
         EXPECT_LE(static_cast<int>(stranger->sent.size()), max_messages_before_attach)
             << "never enough answers to fill a connection that is not read";
         for (const json &answer : stranger->sent)
-            EXPECT_EQ(answer["message"], "attach with the token first");
+            EXPECT_EQ(answer["message"],
+                      stream == Wire::Stream::threads ? "attach with the token first" : "message body is not JSON");
         EXPECT_EQ(doorway.waiting(), 0u);
     }
 }
