@@ -13,9 +13,11 @@
 //     opened again once closed;
 //   - an attached editor that streams threads requests as fast as the
 //     server answers them (it reads its answers, so no send waits).
-// Each iteration is one think. Counters: think_us (mean), max_us (the
-// longest think of the run: the stall a frame sees) and vs_quiet, the mean
-// against that of the quiet port measured first in the same process.
+// Each iteration is one think. Counters: think_us (mean), p99_us and max_us
+// (the longest think of the run: the stall a frame sees, preemption by
+// other programs included) and vs_quiet, the mean against that of the quiet
+// port measured first in the same process. The streaming strangers send
+// their bodies as one long string, or as thousands of small numbers.
 #include "../mapscript_common/loaded_plugin.h"
 #include "dap_client.h"
 #include "debug/debug_doorway.h"
@@ -25,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -78,12 +81,31 @@ uint16_t port() {
     return open;
 }
 
-// One request whose body is exactly `size` bytes.
-std::string request_of_size(std::size_t size) {
-    std::string head = "{\"seq\":1,\"type\":\"request\",\"command\":\"threads\",\"arguments\":{\"pad\":\"";
-    std::string tail = "\"}}";
-    std::string body = head + std::string(size - head.size() - tail.size(), 'p') + tail;
-    return mapscript::debug::frame_message(json::parse(body));
+// One request whose body is `size` bytes: its argument one long string, or
+// (many_values) an array of as many small numbers as fit, the costlier
+// kind to parse.
+std::string request_of_size(std::size_t size, bool many_values) {
+    std::string head = "{\"seq\":1,\"type\":\"request\",\"command\":\"threads\",\"arguments\":{\"pad\":";
+    std::string tail = "}}";
+    std::string pad;
+    std::size_t room = size - head.size() - tail.size();
+    if (many_values) {
+        pad = "[0";
+        while (pad.size() + 3 <= room)
+            pad += ",0";
+        pad += "]";
+    } else {
+        pad = "\"" + std::string(room - 2, 'p') + "\"";
+    }
+    return mapscript::debug::frame_message(json::parse(head + pad + tail));
+}
+
+// Every message a stranger may send before it is closed, and one more.
+std::string stranger_stream(bool many_values) {
+    std::string blob;
+    for (int i = 0; i <= mapscript::debug::max_messages_before_attach; ++i)
+        blob += request_of_size(mapscript::debug::max_body_before_attach, many_values);
+    return blob;
 }
 
 // The strangers' program: keeps its connections open, sending `blob` on
@@ -177,21 +199,27 @@ double quiet_mean_us = 0;
 
 // Times every think of the run; the counters as the file's banner says.
 void time_thinks(benchmark::State &state, bool quiet) {
-    double total_us = 0, longest_us = 0;
-    std::int64_t thinks = 0;
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         plugin().think();
-        double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-        total_us += us;
-        longest_us = us > longest_us ? us : longest_us;
-        ++thinks;
+        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
-    double mean = thinks ? total_us / static_cast<double>(thinks) : 0;
+    if (times.empty())
+        return;
+    double total_us = 0;
+    for (double t : times)
+        total_us += t;
+    double mean = total_us / static_cast<double>(times.size());
+    std::sort(times.begin(), times.end());
     if (quiet)
         quiet_mean_us = mean;
     state.counters["think_us"] = mean;
-    state.counters["max_us"] = longest_us;
+    // A think preempted by another program on a busy machine shows in the
+    // longest one; the 99th percentile shows what the clients cost.
+    state.counters["p99_us"] = times[times.size() * 99 / 100];
+    state.counters["max_us"] = times.back();
     if (quiet_mean_us > 0)
         state.counters["vs_quiet"] = mean / quiet_mean_us;
 }
@@ -204,13 +232,17 @@ BENCHMARK(BM_Think_QuietPort)->Iterations(20000);
 
 void BM_Think_StreamingStrangers(benchmark::State &state) {
     port();
-    std::string blob;
-    for (int i = 0; i <= mapscript::debug::max_messages_before_attach; ++i)
-        blob += request_of_size(mapscript::debug::max_body_before_attach);
-    strangers clients(blob);
+    strangers clients(stranger_stream(false));
     time_thinks(state, false);
 }
 BENCHMARK(BM_Think_StreamingStrangers)->Iterations(20000);
+
+void BM_Think_StreamingStrangersManyValues(benchmark::State &state) {
+    port();
+    strangers clients(stranger_stream(true));
+    time_thinks(state, false);
+}
+BENCHMARK(BM_Think_StreamingStrangersManyValues)->Iterations(20000);
 
 void BM_Think_SilentStrangers(benchmark::State &state) {
     port();
