@@ -9,6 +9,7 @@
 #include "debug/debug_listener.h"
 #include "debug/debug_session.h"
 #include "debug/debug_token.h"
+#include "vm/vm_debugger.h"
 #include "vm/vm_guard.h"
 #include "vm/vm_settings.h"
 #include "vm/vm_state.h"
@@ -268,5 +269,14 @@ void shutdown() {
 }
 
 void set_listener_opener(listener_opener open) { open_port = open ? open : debug_listener_open; }
+
+namespace {
+
+const vm_debugger_hooks hooks = {poll, on_error, script_loaded, shown_line, script_print, shutdown};
+
+// Handed to the VM during static initialisation, before any export can run.
+const bool registered = (vm_set_debugger(&hooks), true);
+
+} // namespace
 
 } // namespace mapscript::debug

@@ -1,8 +1,8 @@
 // vm_exports.cpp - the guarded exports the game server drives the VM with.
 #include "mapscript.h"
 
-#include "debug/debug_vm.h"
 #include "vm/vm_call.h"
+#include "vm/vm_debugger.h"
 #include "vm/vm_error.h"
 #include "vm/vm_guard.h"
 #include "vm/vm_load.h"
@@ -85,7 +85,7 @@ MAPSCRIPT_API int32_t VM_LoadScript(const char *name) {
         return 0;
     vm_reset_for_load();
     vm_settings_refresh();
-    mapscript::debug::poll(); // the port opens before the first load, so its main body can be debugged
+    vm_debugger().poll(); // the port opens before the first load, so its main body can be debugged
     return load_script(name) ? 1 : 0;
 }
 
@@ -130,7 +130,8 @@ MAPSCRIPT_API int32_t VM_Think(void) {
     if (vm.thinking)
         return 1;
     think_scope scope;
-    mapscript::debug::poll();
+    vm_debugger().poll();
+    vm_frame_scope frame; // the frame's script work shares one budget
     fire_due_delayed();
     run_due_timers();
     vm_run_periodic();

@@ -2,10 +2,10 @@
 // and run the main body; and the file hooks of the host Lua library.
 #include "vm/vm_load.h"
 
-#include "debug/debug_vm.h"
 #include "hostlua.h"
 #include "vm/host_slot.h"
 #include "vm/vm_compile_cause.h"
+#include "vm/vm_debugger.h"
 #include "vm/vm_error.h"
 #include "vm/vm_guard.h"
 #include "vm/vm_state.h"
@@ -110,7 +110,7 @@ bool load_script(const char *name) {
     // With a debugger listening, included code may get lines of its own.
     std::string relined;
     const char *chunk = buffers.chunk;
-    if (mapscript::debug::script_loaded(chunk_name, path, buffers.text, buffers.preprocessed, buffers.chunk, size,
+    if (vm_debugger().script_loaded(chunk_name, path, buffers.text, buffers.preprocessed, buffers.chunk, size,
                                         relined)) {
         chunk = relined.data();
         size = relined.size();

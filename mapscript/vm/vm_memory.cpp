@@ -1,7 +1,6 @@
 // vm_memory.cpp - counting allocator with a budget for script code.
 #include "vm/vm_memory.h"
 
-#include "vm/vm_guard.h"
 #include "vm/vm_settings.h"
 #include "vm/vm_state.h"
 
@@ -12,10 +11,6 @@ extern "C" {
 }
 
 namespace {
-
-// Blocks from this size on read the guard's clock: filling one takes some
-// microseconds, a clock reading some nanoseconds.
-constexpr size_t large_block = size_t{64} << 10;
 
 struct memory_state {
     size_t in_use = 0;
@@ -53,8 +48,6 @@ void *vm_memory_alloc(void *, void *ptr, size_t old_size, size_t new_size) {
     if (!block)
         return nullptr;
     memory.in_use = memory.in_use - old_size + new_size;
-    if (new_size >= large_block && memory.open)
-        vm_guard_poll(); // the copy that follows costs far more than the clock
     return block;
 }
 

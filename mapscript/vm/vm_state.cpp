@@ -2,8 +2,8 @@
 #include "vm/vm_state.h"
 
 #include "api/api_register.h"
-#include "debug/debug_vm.h"
 #include "hostlua.h"
+#include "vm/vm_debugger.h"
 #include "vm/vm_guard.h"
 #include "vm/vm_guard_library.h"
 #include "vm/vm_load.h"
@@ -69,7 +69,8 @@ void vm_process_attach() {
 void vm_process_detach() {
     if (!vm.created)
         return;
-    mapscript::debug::shutdown();
+    vm_debugger().shutdown();
+    vm_guard_close_state(); // the watchdog must not touch the state once it goes
     lua_close(vm.L);
     vm.L = nullptr;
     vm.created = false;
