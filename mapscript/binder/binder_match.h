@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <new>
 
 struct lua_State;
 
@@ -34,8 +35,11 @@ bool matches(lua_State *L, int index, const kind &k);
 [[noreturn]] void raise_message(lua_State *L, const message_buffer &message);
 
 // Raised after a C++ exception was caught: the exception's text (kept by
-// remember_exception, which runs inside the catch) becomes the Lua error.
+// remember_exception, which runs inside the catch) becomes the Lua error. A
+// std::bad_alloc (memory the system or the script's memory budget refused)
+// becomes "not enough memory", the error Lua raises for its own memory.
 void remember_exception(const char *what) noexcept;
+void remember_out_of_memory() noexcept;
 [[noreturn]] void raise_exception(lua_State *L);
 
 // Runs `body`; a C++ exception stops at this frame and gives false. No C++
@@ -44,6 +48,8 @@ template <class F> bool run_guarded(F &&body) noexcept {
     try {
         body();
         return true;
+    } catch (const std::bad_alloc &) {
+        remember_out_of_memory();
     } catch (const std::exception &e) {
         remember_exception(e.what());
     } catch (...) {

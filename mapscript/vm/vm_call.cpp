@@ -4,6 +4,7 @@
 
 #include "vm/vm_error.h"
 #include "vm/vm_guard.h"
+#include "vm/vm_memory.h"
 #include "vm/vm_state.h"
 #include "vm/vm_timers.h"
 
@@ -125,4 +126,5 @@ void vm_reset_for_load() {
     vm.periodic_interval = 1.0f;
     drop_delayed();
     drop_timers();
+    vm_memory_new_level();
 }

@@ -1,4 +1,5 @@
-// vm_memory.cpp - counting allocator with a budget for script code.
+// vm_memory.cpp - counting allocator with a budget for script code, and the
+// charges for what scripts make the library keep outside the state.
 #include "vm/vm_memory.h"
 
 #include "vm/vm_guard.h"
@@ -18,7 +19,13 @@ namespace {
 constexpr size_t large_block = size_t{64} << 10;
 
 struct memory_state {
-    size_t in_use = 0;
+    // The state's bytes and every charge: what the budget is held against.
+    // One sum, so the allocator's compare stays one compare.
+    size_t counted = 0;
+    size_t charged = 0;       // of `counted`, the charges
+    size_t level_charged = 0; // of `charged`, texts the host keeps for the level
+    size_t frame_charged = 0; // of `charged`, lines the host has not run yet
+    float frame_time = 0.0f;  // the host's clock when those lines were queued
     size_t limit = 0; // in force while open; 0: none
     bool open = false; // script code runs
     bool refused = false; // only while open: closing clears it
@@ -35,34 +42,54 @@ memory_state memory;
         lua_gc(vm.L, LUA_GCCOLLECT, 0);
 }
 
+bool passes_budget(size_t bytes) {
+    return memory.open && memory.limit > 0 && (bytes > memory.limit || memory.counted > memory.limit - bytes);
+}
+
+[[noreturn, gnu::noinline]] void refuse_charge() {
+    memory.refused = true;
+    throw vm_memory_refusal{};
+}
+
+// The host runs its queue once a frame, and its clock moves on between
+// frames: lines queued at another time than now have been run and let go.
+[[gnu::noinline]] void release_run_lines() {
+    if (vm_time() == memory.frame_time)
+        return;
+    vm_memory_release(memory.frame_charged);
+    memory.frame_charged = 0;
+}
+
 } // namespace
 
 void *vm_memory_alloc(void *, void *ptr, size_t old_size, size_t new_size) {
     if (new_size == 0) {
         std::free(ptr);
-        memory.in_use -= old_size;
+        memory.counted -= old_size;
         return nullptr;
     }
     // Only growth is refused: Lua counts on a shrink never failing.
     if (new_size > old_size && memory.open && memory.limit > 0 &&
-        memory.in_use - old_size + new_size > memory.limit) {
+        memory.counted - old_size + new_size > memory.limit) {
         memory.refused = true;
         return nullptr;
     }
     void *block = std::realloc(ptr, new_size);
     if (!block)
         return nullptr;
-    memory.in_use = memory.in_use - old_size + new_size;
+    memory.counted = memory.counted - old_size + new_size;
     if (new_size >= large_block && memory.open)
         vm_guard_poll(); // the copy that follows costs far more than the clock
     return block;
 }
 
-size_t vm_memory_in_use() { return memory.in_use; }
+size_t vm_memory_in_use() { return memory.counted - memory.charged; }
 
 void vm_memory_open() {
     memory.limit = vm_memory_budget_bytes();
     memory.open = true;
+    if (memory.frame_charged != 0) [[unlikely]]
+        release_run_lines();
 }
 
 void vm_memory_close() {
@@ -70,3 +97,40 @@ void vm_memory_close() {
     if (memory.refused)
         collect_after_refusal();
 }
+
+// ---- charges ----------------------------------------------------------------
+
+const char *vm_memory_refusal::what() const noexcept { return "not enough memory"; }
+
+void vm_memory_charge(size_t bytes) {
+    if (passes_budget(bytes)) [[unlikely]]
+        refuse_charge();
+    memory.counted += bytes;
+    memory.charged += bytes;
+}
+
+void vm_memory_release(size_t bytes) {
+    memory.counted -= bytes;
+    memory.charged -= bytes;
+}
+
+void vm_memory_charge_for_level(size_t bytes) {
+    vm_memory_charge(bytes);
+    memory.level_charged += bytes;
+}
+
+void vm_memory_charge_for_frame(size_t bytes) {
+    if (memory.frame_charged != 0)
+        release_run_lines();
+    vm_memory_charge(bytes);
+    memory.frame_charged += bytes;
+    memory.frame_time = vm_time();
+}
+
+void vm_memory_new_level() {
+    vm_memory_release(memory.level_charged + memory.frame_charged);
+    memory.level_charged = 0;
+    memory.frame_charged = 0;
+}
+
+size_t vm_memory_charged() { return memory.charged; }
