@@ -46,9 +46,22 @@ bool passes_budget(size_t bytes) {
     return memory.open && memory.limit > 0 && (bytes > memory.limit || memory.counted > memory.limit - bytes);
 }
 
-[[noreturn, gnu::noinline]] void refuse_charge() {
-    memory.refused = true;
-    throw vm_memory_refusal{};
+// A charge is refused only when the script's live memory leaves no room:
+// garbage it has not collected yet (a big string's copy) would otherwise
+// refuse a charge that the memory really held leaves room for. Lua 5.1 does
+// not collect before it refuses a block of its own; its next cycle does.
+// The budget is closed meanwhile: the collector's own small blocks must not
+// be refused while C++ frames are on the way out of this call.
+[[gnu::noinline]] void charge_after_collecting(size_t bytes) {
+    if (vm.L) {
+        memory.open = false;
+        lua_gc(vm.L, LUA_GCCOLLECT, 0);
+        memory.open = true;
+    }
+    if (passes_budget(bytes)) {
+        memory.refused = true;
+        throw vm_memory_refusal{};
+    }
 }
 
 // The host runs its queue once a frame, and its clock moves on between
@@ -104,7 +117,7 @@ const char *vm_memory_refusal::what() const noexcept { return "not enough memory
 
 void vm_memory_charge(size_t bytes) {
     if (passes_budget(bytes)) [[unlikely]]
-        refuse_charge();
+        charge_after_collecting(bytes);
     memory.counted += bytes;
     memory.charged += bytes;
 }
