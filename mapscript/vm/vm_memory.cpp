@@ -46,6 +46,24 @@ bool passes_budget(size_t bytes) {
     return memory.open && memory.limit > 0 && (bytes > memory.limit || memory.counted > memory.limit - bytes);
 }
 
+// The host runs its queue once a frame, and its clock moves on between
+// frames: lines queued at another time than now have been run and let go.
+// Looked at only where the count matters (a request past the budget, a new
+// line, a reading of the charges), so that an entry pays nothing for it.
+[[gnu::noinline]] void release_run_lines() {
+    if (memory.frame_charged == 0 || vm_time() == memory.frame_time)
+        return;
+    vm_memory_release(memory.frame_charged);
+    memory.frame_charged = 0;
+}
+
+// A request of `growth` more bytes passes the budget: true when lines the
+// host has run since leave room for it after all.
+[[gnu::noinline]] bool fits_after_run_lines(size_t growth) {
+    release_run_lines();
+    return memory.counted + growth <= memory.limit;
+}
+
 // A charge is refused only when the script's live memory leaves no room:
 // garbage it has not collected yet (a big string's copy) would otherwise
 // refuse a charge that the memory really held leaves room for. Lua 5.1 does
@@ -53,7 +71,8 @@ bool passes_budget(size_t bytes) {
 // The budget is closed meanwhile: the collector's own small blocks must not
 // be refused while C++ frames are on the way out of this call.
 [[gnu::noinline]] void charge_after_collecting(size_t bytes) {
-    if (vm.L) {
+    release_run_lines();
+    if (passes_budget(bytes) && vm.L) {
         memory.open = false;
         lua_gc(vm.L, LUA_GCCOLLECT, 0);
         memory.open = true;
@@ -62,15 +81,6 @@ bool passes_budget(size_t bytes) {
         memory.refused = true;
         throw vm_memory_refusal{};
     }
-}
-
-// The host runs its queue once a frame, and its clock moves on between
-// frames: lines queued at another time than now have been run and let go.
-[[gnu::noinline]] void release_run_lines() {
-    if (vm_time() == memory.frame_time)
-        return;
-    vm_memory_release(memory.frame_charged);
-    memory.frame_charged = 0;
 }
 
 } // namespace
@@ -83,7 +93,7 @@ void *vm_memory_alloc(void *, void *ptr, size_t old_size, size_t new_size) {
     }
     // Only growth is refused: Lua counts on a shrink never failing.
     if (new_size > old_size && memory.open && memory.limit > 0 &&
-        memory.counted - old_size + new_size > memory.limit) {
+        memory.counted - old_size + new_size > memory.limit && !fits_after_run_lines(new_size - old_size)) {
         memory.refused = true;
         return nullptr;
     }
@@ -101,8 +111,6 @@ size_t vm_memory_in_use() { return memory.counted - memory.charged; }
 void vm_memory_open() {
     memory.limit = vm_memory_budget_bytes();
     memory.open = true;
-    if (memory.frame_charged != 0) [[unlikely]]
-        release_run_lines();
 }
 
 void vm_memory_close() {
@@ -133,8 +141,7 @@ void vm_memory_charge_for_level(size_t bytes) {
 }
 
 void vm_memory_charge_for_frame(size_t bytes) {
-    if (memory.frame_charged != 0)
-        release_run_lines();
+    release_run_lines();
     vm_memory_charge(bytes);
     memory.frame_charged += bytes;
     memory.frame_time = vm_time();
@@ -146,4 +153,7 @@ void vm_memory_new_level() {
     memory.frame_charged = 0;
 }
 
-size_t vm_memory_charged() { return memory.charged; }
+size_t vm_memory_charged() {
+    release_run_lines();
+    return memory.charged;
+}

@@ -80,8 +80,9 @@ void vm_memory_release(size_t bytes);
 void vm_memory_charge_for_level(size_t bytes);
 
 // Command lines queued through server_command, which the host keeps until it
-// runs its queue once a frame: given back at the first entry after the
-// host's clock has moved on, and by vm_memory_new_level.
+// runs its queue once a frame: given back once the host's clock has moved on
+// (seen where the count matters, never on the way into an entry), and by
+// vm_memory_new_level.
 void vm_memory_charge_for_frame(size_t bytes);
 
 // A script load or a saved game's restore begins a level: the host has let
