@@ -183,6 +183,7 @@ int main(int argc, char **argv) {
     devhost::Console console;
     console.set_echo(!options.quiet);
     devhost::GameFolder game(options.game);
+    game.on_refusal([&console](const std::string &message) { console.print(message); });
     devhost::ServerHost server(console, game);
     devhost::ServerWorld world(server);
     devhost::ScriptReload reload(server);
@@ -204,7 +205,7 @@ int main(int argc, char **argv) {
     if (client) // the first level's texts were loaded with the library
         server.on_level_start([&client](const std::string &map) { client->change_level("maps/" + map + ".bsp"); });
     for (const std::string &line : options.exec)
-        console.queue(line);
+        console.queue(line, devhost::LineOrigin::operator_input);
     console.run_queue();
     int frame = 0;
     for (; frame < options.frames && (options.watch || server.level_state() == devhost::LevelState::running);

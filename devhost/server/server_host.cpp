@@ -118,12 +118,7 @@ void ServerHost::register_commands() {
     register_save_commands(*this);
     register_legend_command(*this);
     register_script_help_command(console_);
-    console_.add_command("disconnect", [this](const auto &) {
-        if (level_ != LevelState::running)
-            return;
-        console_.print(fatal_error_ ? "devhost: level ended by a VM error\n" : "devhost: level ended\n");
-        level_ = fatal_error_ ? LevelState::failed : LevelState::ended;
-    });
+    console_.add_command("disconnect", [this](const auto &) { end_level(); });
     console_.add_command("map", [this](const auto &words) {
         if (words.size() < 2)
             console_.print("usage: map <script name>\n");
@@ -147,15 +142,18 @@ void ServerHost::register_commands() {
             vm_.execute(index, words[2].c_str());
     });
     // Runs a file of console lines from the game folder before anything
-    // queued after it, as the engine's exec does.
+    // queued after it, as the engine's exec does; its lines have the origin
+    // of the line that ran the exec.
     console_.add_command("exec", [this](const auto &words) {
+        if (words.size() >= 2 && !console_.may_exec(words[1]))
+            return;
         int32_t length = 0;
         void *text = words.size() >= 2 ? game_.load_file(words[1], &length) : nullptr;
         if (!text) {
             console_.printf("exec: cannot read %s\n", words.size() >= 2 ? words[1].c_str() : "(no file)");
             return;
         }
-        console_.insert(std::string_view(static_cast<const char *>(text), static_cast<size_t>(length)));
+        console_.insert_exec(words[1], std::string_view(static_cast<const char *>(text), static_cast<size_t>(length)));
         GameFolder::free_file(text);
     });
     console_.add_command("echo", [this](const auto &words) {
@@ -163,6 +161,13 @@ void ServerHost::register_commands() {
             console_.printf("%s%s", i > 1 ? " " : "", words[i].c_str());
         console_.print("\n");
     });
+}
+
+void ServerHost::end_level() {
+    if (level_ != LevelState::running)
+        return;
+    console_.print(fatal_error_ ? "devhost: level ended by a VM error\n" : "devhost: level ended\n");
+    level_ = fatal_error_ ? LevelState::failed : LevelState::ended;
 }
 
 bool ServerHost::load_plugin(const std::filesystem::path &library) {
@@ -214,9 +219,7 @@ bool ServerHost::script_exists(const std::string &map) const {
     std::string relative = "scripts/" + map;
     if (!std::filesystem::path(map).has_extension())
         relative += ".lua";
-    std::filesystem::path path = game_.resolve(relative);
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
+    return game_.has(relative);
 }
 
 void ServerHost::plugin_print(const char *fmt, va_list args) {
@@ -227,10 +230,13 @@ void ServerHost::plugin_print(const char *fmt, va_list args) {
 void ServerHost::plugin_command(const char *line) {
     if (!line)
         return;
-    if (vm_error_printed_last_ && std::string_view(line).starts_with("disconnect"))
+    bool ends_level = vm_error_printed_last_ && std::string_view(line).starts_with("disconnect");
+    if (ends_level)
         fatal_error_ = true;
     vm_error_printed_last_ = false;
-    console_.queue(line);
+    // What the plug-in sends is the modification's: its scripts run it.
+    if (!console_.queue(line, LineOrigin::modification) && ends_level)
+        end_level(); // a script that filled the queue still ends the game with its error
 }
 
 void ServerHost::run_frame(float tick) {

@@ -86,6 +86,7 @@ public:
 private:
     void fill_table();
     void register_commands();
+    void end_level(); // as "disconnect" does
 
     Console &console_;
     const GameFolder &game_;

@@ -140,6 +140,32 @@ TEST_F(ClientHostTest, BoundKeysRunThroughTheKeyFilterAndTheHookChain) {
     EXPECT_EQ(client->ops().key_event(1, 'j', nullptr), 1);
 }
 
+// A bound line keeps the origin of the "bind" line, and a press by a line of
+// the modification makes the bound line the modification's too: neither
+// reaches the operator's ms_ settings.
+TEST_F(ClientHostTest, ABoundLineKeepsTheOriginOfWhoBoundAndPressed) {
+    using devhost::LineOrigin;
+    struct Case {
+        LineOrigin bound_by;
+        LineOrigin pressed_by;
+        bool sets;
+    } cases[] = {
+        {LineOrigin::operator_input, LineOrigin::operator_input, true},
+        {LineOrigin::modification, LineOrigin::operator_input, false},
+        {LineOrigin::operator_input, LineOrigin::modification, false},
+    };
+    for (const Case &c : cases) {
+        console.cvar_set("ms_script_budget_ms", "5000");
+        console.queue("bind k \"ms_script_budget_ms 7\"", c.bound_by);
+        console.run_queue();
+        console.queue("press k", c.pressed_by);
+        console.run_queue();
+        console.run_queue(); // the bound line, queued by the press
+        EXPECT_EQ(console.cvar_string("ms_script_budget_ms"), c.sets ? "7" : "5000")
+            << static_cast<int>(c.bound_by) << " " << static_cast<int>(c.pressed_by);
+    }
+}
+
 TEST_F(ClientHostTest, RepeatedPressCarriesTheAutoRepeatBit) {
     static std::vector<os::LPARAM> flags;
     flags.clear();

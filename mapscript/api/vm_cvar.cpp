@@ -18,6 +18,31 @@
 
 namespace {
 
+// The prefix of the variables that hold the VM's own limits and the
+// debugger's door (vm_settings.h). A script arrives with a downloaded
+// modification, so it may read them but never set or create them: one that
+// could would switch its own time and memory budgets off, or open the
+// debugger with a token of its choosing. Hosts look names up ignoring case.
+constexpr char operator_prefix[] = "ms_";
+constexpr size_t operator_prefix_length = sizeof operator_prefix - 1;
+
+bool is_operator_setting(const char *name) {
+    if (!name)
+        return false;
+    for (size_t i = 0; i < operator_prefix_length; ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) != operator_prefix[i])
+            return false; // also at the terminator of a shorter name
+    return true;
+}
+
+// A script error, not a console line: the write is refused where it was
+// made, with the script's traceback, and a script never goes on believing
+// that its limits changed.
+[[noreturn]] void refuse_operator_setting(const char *name) {
+    throw binder::script_error("cvar \"" + std::string(name) +
+                               "\": the ms_ settings belong to the server operator; scripts cannot set or create them");
+}
+
 // A variable created by a script: the record and the texts it points to.
 struct script_cvar {
     ms_cvar record{};
@@ -114,9 +139,27 @@ template <class Fill> vm_cvar_struct find_or_create_with(const char *name, Fill 
     return vm_cvar_struct{record};
 }
 
-vm_cvar_struct make_plain(binder::text name) { return cvar_find_or_create(name.chars); }
-vm_cvar_struct make_number(binder::text name, float value) { return cvar_with_number(name.chars, value); }
-vm_cvar_struct make_text(binder::text name, binder::text text) { return cvar_with_text(name.chars, text.chars); }
+// The script's constructors. A handle on an ms_ variable the host has is
+// allowed, to read it; creating one would hand the host a record of the
+// script's making (value 0: a budget switched off) that the VM's next load
+// takes for the operator's.
+vm_cvar_struct make_plain(binder::text name) {
+    if (is_operator_setting(name.chars) && !find(name.chars))
+        refuse_operator_setting(name.chars);
+    return cvar_find_or_create(name.chars);
+}
+
+vm_cvar_struct make_number(binder::text name, float value) {
+    if (is_operator_setting(name.chars))
+        refuse_operator_setting(name.chars);
+    return cvar_with_number(name.chars, value);
+}
+
+vm_cvar_struct make_text(binder::text name, binder::text text) {
+    if (is_operator_setting(name.chars))
+        refuse_operator_setting(name.chars);
+    return cvar_with_text(name.chars, text.chars);
+}
 
 float get_value(const vm_cvar_struct &c) { return c.record ? c.record->value : 0.0f; }
 
@@ -124,14 +167,24 @@ const char *get_string(const vm_cvar_struct &c) {
     return c.record && c.record->string ? c.record->string : "";
 }
 
+// A handle may have been made on a host's ms_ record to read it.
+void refuse_if_operator_setting(const ms_cvar *record) {
+    if (is_operator_setting(record->name))
+        refuse_operator_setting(record->name);
+}
+
 void set_value(const vm_cvar_struct &c, float value) {
-    if (c.record)
-        write_number(c.record, value);
+    if (!c.record)
+        return;
+    refuse_if_operator_setting(c.record);
+    write_number(c.record, value);
 }
 
 void set_string(const vm_cvar_struct &c, binder::text text) {
-    if (c.record)
-        write_text_and_value(c.record, text.chars);
+    if (!c.record)
+        return;
+    refuse_if_operator_setting(c.record);
+    write_text_and_value(c.record, text.chars);
 }
 
 } // namespace

@@ -12,6 +12,11 @@
 // variable keep at most 255 characters. A number written gives the "%f"
 // text; a text written gives the value of the whole number it begins with.
 // Writes do not tell the host; it sees them when it next reads the record.
+//
+// The ms_ variables (any letter case) are the server operator's: a script
+// may read one the host has, but creating one, or writing one through a
+// constructor or a property, is refused with a script error. The C++ calls
+// below are the plug-in's own and do not refuse.
 #pragma once
 
 #include "mapscript.h"

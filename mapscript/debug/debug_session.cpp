@@ -2,7 +2,6 @@
 #include "debug/debug_session.h"
 
 #include "debug/debug_evaluate.h"
-#include "os/perf_counter.h"
 #include "vm/vm_guard.h"
 
 #include <utility>
@@ -46,12 +45,14 @@ const nlohmann::json &arguments_of(const nlohmann::json &request) {
     return request.contains("arguments") && request["arguments"].is_object() ? request["arguments"] : empty;
 }
 
-// Moves the running entry's deadline past the time since `since`.
-void credit_pause(int64_t &since) {
-    int64_t now = os::perf_counter();
-    vm_guard_extend(now - since);
-    since = now;
-}
+// The time a script stands paused is not the script's.
+class paused_scope {
+public:
+    paused_scope() { vm_guard_pause(true); }
+    ~paused_scope() { vm_guard_pause(false); }
+    paused_scope(const paused_scope &) = delete;
+    paused_scope &operator=(const paused_scope &) = delete;
+};
 
 } // namespace
 
@@ -315,10 +316,11 @@ void Session::pause_here(lua_State *L, int base_level, const char *reason, const
     if (breakpoint_id != 0)
         body["hitBreakpointIds"] = json::array({breakpoint_id});
     event("stopped", std::move(body));
-    int64_t since = os::perf_counter();
-    while (!resumed_ && serve(paused_wait_ms))
-        credit_pause(since);
-    credit_pause(since);
+    {
+        paused_scope paused;
+        while (!resumed_ && serve(paused_wait_ms)) {
+        }
+    }
     inspector_.end();
     serving_ = false;
 }

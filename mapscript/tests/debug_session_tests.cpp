@@ -407,7 +407,43 @@ TEST_F(Debugger, VanishedClientResumesTheScript) {
     wait_server();
     EXPECT_NE(host.console.find("ran on 1\n"), std::string::npos);
     EXPECT_EQ(host.console.find("was stopped"), std::string::npos) << "the pause does not count as running time";
-    EXPECT_EQ(lua_gethookmask(vm.L), LUA_MASKCOUNT) << "the line hook is off again, the guard's count stays";
+    EXPECT_EQ(lua_gethookmask(vm.L), 0) << "the line hook is off again";
+}
+
+// An evaluation runs under a budget of its own, in a thread of its own: the
+// paused script stands in a hook, where the runaway guard cannot reach.
+// Past it the evaluation fails and the script stays paused; a condition
+// that loops counts as one that fails to run.
+TEST_F(Debugger, EvaluationsAndConditionsRunUnderABudgetOfTheirOwn) {
+    const char *loop = "local sum = 0\n"                    // 1
+                       "for i = 1, 5 do\n"                  // 2
+                       "  sum = sum + i * i\n"              // 3
+                       "end\n"                              // 4
+                       "ConPrint('sum ' .. sum)\n";         // 5
+    host.files["scripts/test.lua"] = loop;
+    set_variable("ms_debug_port", 4711, "4711");
+    ASSERT_EQ(VM_LoadScript("test"), 1);
+    client->post("initialize");
+    client->post("attach", {{"token", token}});
+    json lines = json::array();
+    lines.push_back({{"line", 1}, {"condition", "(function() while true do end end)()"}});
+    lines.push_back({{"line", 5}});
+    client->post("setBreakpoints", {{"source", {{"path", "scripts/test.lua"}}}, {"breakpoints", lines}});
+    client->post("configurationDone");
+    run_server([] { VM_LoadScript("test"); });
+    ASSERT_EQ(client->event("stopped")["body"]["reason"], "breakpoint");
+    EXPECT_EQ(client->top_frame().second, 5) << "the looping condition did not stop";
+    for (const char *runaway : {"(function() while true do end end)()",
+                                "(function() while true do pcall(function() while true do end end) end end)()",
+                                "coroutine.wrap(function() while true do end end)()"}) {
+        std::string answer = client->evaluate(runaway);
+        EXPECT_NE(answer.find("evaluation ran longer than 500 ms and was stopped"), std::string::npos)
+            << runaway << ": " << answer;
+    }
+    EXPECT_EQ(client->evaluate("sum"), "55") << "still paused";
+    client->request("continue");
+    wait_server();
+    EXPECT_NE(host.console.find("sum 55\n"), std::string::npos) << host.console;
 }
 
 TEST_F(Debugger, ConditionsHitCountsAndUnverifiedLines) {
@@ -542,9 +578,18 @@ TEST_F(Debugger, MessagesFromIncludedCodeKeepTheirLines) {
         ASSERT_EQ(VM_LoadScript("test"), 1);
         clear();
         VM_Execute(0, "twice(-1)");
+        // Caught by the script itself: what it reads is what it reads
+        // without a debugger.
+        VM_Execute(0, "local ok, e = pcall(twice, -1) ConPrint('pcall ' .. e)");
+        VM_Execute(0, "local ok, e = pcall(twice, nil) ConPrint('runtime ' .. e)");
+        VM_Execute(0, "xpcall(function() twice(-1) end, function(e) ConPrint('handler ' .. e) end)");
+        VM_Execute(0, "ConPrint('xpcall ' .. select(2, xpcall(function() twice(-1) end, function(e) return e end)))");
+        VM_Execute(0, "local ok, e = coroutine.resume(coroutine.create(twice), -1) ConPrint('resume ' .. e)");
+        VM_Execute(0, "local ok, e = pcall(coroutine.wrap(twice), -1) ConPrint('wrap ' .. e)");
         consoles[port > 0] = host.console;
     }
     EXPECT_NE(consoles[0].find("*** VM ERROR: test:2: negative\n"), std::string::npos) << consoles[0];
+    EXPECT_NE(consoles[0].find("pcall test:2: negative\n"), std::string::npos) << consoles[0];
     EXPECT_EQ(consoles[1], consoles[0]) << "the debugger's lines never show";
 }
 

@@ -2,13 +2,15 @@
 // and run the main body; and the file hooks of the host Lua library.
 #include "vm/vm_load.h"
 
-#include "debug/debug_vm.h"
 #include "hostlua.h"
 #include "vm/host_slot.h"
 #include "vm/vm_compile_cause.h"
+#include "vm/vm_debugger.h"
 #include "vm/vm_error.h"
 #include "vm/vm_guard.h"
 #include "vm/vm_state.h"
+
+#include "os/contained_file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -66,6 +68,18 @@ bool build_script_path(char (&path)[vm_path_size], const char *name) {
     return true;
 }
 
+// True when `name` names a file below scripts/: the host reads '\\' as '/',
+// so it is judged that way.
+bool name_stays_in_scripts(const char *name) {
+    if (!name)
+        return false;
+    std::string relative(name);
+    for (char &c : relative)
+        if (c == '\\')
+            c = '/';
+    return os::contained_name(relative);
+}
+
 } // namespace
 
 bool load_script(const char *name) {
@@ -110,7 +124,7 @@ bool load_script(const char *name) {
     // With a debugger listening, included code may get lines of its own.
     std::string relined;
     const char *chunk = buffers.chunk;
-    if (mapscript::debug::script_loaded(chunk_name, path, buffers.text, buffers.preprocessed, buffers.chunk, size,
+    if (vm_debugger().script_loaded(chunk_name, path, buffers.text, buffers.preprocessed, buffers.chunk, size,
                                         relined)) {
         chunk = relined.data();
         size = relined.size();
@@ -126,8 +140,17 @@ bool load_script(const char *name) {
 void *script_open_hook(const char *name, int32_t *length) {
     if (!vm.host.load_file)
         return nullptr;
+    // Refused here as well as by the host: an engine's loader may take "..",
+    // an absolute path or a drive, and a script names files, never places.
+    if (!name_stays_in_scripts(name)) {
+        if (vm.host.con_printf)
+            vm.host.con_printf("script file \"%s\" refused: a name below scripts/ has no \"..\", no leading '/' "
+                               "and no drive\n",
+                               name ? name : "(null)");
+        return nullptr;
+    }
     char path[vm_path_size];
-    int n = std::snprintf(path, sizeof path, script_folder_format, name ? name : "");
+    int n = std::snprintf(path, sizeof path, script_folder_format, name);
     if (n < 0 || n >= vm_path_size)
         return nullptr;
     return vm.host.load_file(path, length);

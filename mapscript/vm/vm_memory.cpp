@@ -2,7 +2,6 @@
 // charges for what scripts make the library keep outside the state.
 #include "vm/vm_memory.h"
 
-#include "vm/vm_guard.h"
 #include "vm/vm_settings.h"
 #include "vm/vm_state.h"
 
@@ -13,10 +12,6 @@ extern "C" {
 }
 
 namespace {
-
-// Blocks from this size on read the guard's clock: filling one takes some
-// microseconds, a clock reading some nanoseconds.
-constexpr size_t large_block = size_t{64} << 10;
 
 struct memory_state {
     // The state's bytes and every charge: what the budget is held against.
@@ -101,8 +96,6 @@ void *vm_memory_alloc(void *, void *ptr, size_t old_size, size_t new_size) {
     if (!block)
         return nullptr;
     memory.counted = memory.counted - old_size + new_size;
-    if (new_size >= large_block && memory.open)
-        vm_guard_poll(); // the copy that follows costs far more than the clock
     return block;
 }
 

@@ -11,8 +11,7 @@
 // refusal there would end the process.
 //
 // The bookkeeping is an add and a compare per allocation (bench/mapscript_guard
-// times a table build through the plug-in beside a bare Lua state). A block
-// of 64 KiB or more also reads the runaway guard's clock (vm_guard_poll).
+// times a table build through the plug-in beside a bare Lua state).
 //
 // What scripts make the library keep outside the state counts against the
 // same budget (charges, below): without it a loop of CallFunction, flags or

@@ -10,11 +10,12 @@
 #include "vm/vm_script_lines.h"
 #include "vm/vm_state.h"
 
+#include "os/contained_file.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 extern "C" {
@@ -45,12 +46,18 @@ bool safe_name(const fs::path &name) {
     return true;
 }
 
-bool read_file(const fs::path &path, std::string &text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+// A file of the scripts folder, read only when it lies inside the folder
+// once links are followed: a checked modification may ship links out.
+bool read_file(const fs::path &name, std::string &text) {
+    std::FILE *in = nullptr;
+    if (os::open_inside(scripts_root.string(), name.generic_string(), &in) != os::Containment::inside)
         return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    char block[4096];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;)
+        text.append(block, got);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    return !failed;
 }
 
 // The names load_file is asked for while a script's includes are listed.
@@ -64,7 +71,7 @@ void *host_load_file(const char *path, int32_t *length) {
     if (requested_names)
         requested_names->push_back(name.generic_string());
     std::string text;
-    if (!safe_name(name) || !read_file(scripts_root / name, text))
+    if (!safe_name(name) || !read_file(name, text))
         return nullptr;
     char *buffer = static_cast<char *>(std::malloc(text.size() + 1));
     if (!buffer)

@@ -116,4 +116,19 @@ TEST(CheckerFiles, NamesOutsideTheScriptsFolderAreNotRead) {
     EXPECT_EQ(found[0].text, "level.lua:1: error: cannot open include \"../secret.lua\"");
 }
 
+TEST(CheckerFiles, LinksLeadingOutOfTheScriptsFolderAreNotRead) {
+    fs::path folder = fs::path(::testing::TempDir()) / "mapscript_check_links" / "scripts";
+    fs::remove_all(folder.parent_path());
+    fs::create_directories(folder / "lib");
+    std::ofstream(folder.parent_path() / "secret.lua") << "x = = 1\n";
+    std::ofstream(folder / "lib/real.lua") << "y = 2\n";
+    fs::create_symlink(folder.parent_path() / "secret.lua", folder / "linked.lua");
+    fs::create_symlink("lib/real.lua", folder / "inside.lua");
+    std::ofstream(folder / "level.lua") << "#include \"inside.lua\"\n#include \"linked.lua\"\n";
+    mscheck::script_checker checker(folder);
+    std::vector<mscheck::finding> found = checker.check("level.lua", "level.lua");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].text, "level.lua:2: error: cannot open include \"linked.lua\"");
+}
+
 } // namespace
