@@ -85,7 +85,7 @@ void drop_session() {
         server.session->terminate();
     server.session.reset();
     if (server.hooked)
-        vm_guard_set_debug_hook(nullptr, 0);
+        vm_guard_set_event_hook(vm_hook_debugger, nullptr, 0);
     server.hooked = false;
     sync_error_stops();
     set_configured(false);
@@ -100,7 +100,7 @@ void sync_session() {
     }
     bool attached = s && s->attached();
     if (attached != server.hooked) {
-        vm_guard_set_debug_hook(attached ? line_hook : nullptr, attached ? LUA_MASKLINE : 0);
+        vm_guard_set_event_hook(vm_hook_debugger, attached ? line_hook : nullptr, attached ? LUA_MASKLINE : 0);
         server.hooked = attached;
     }
     sync_error_stops();

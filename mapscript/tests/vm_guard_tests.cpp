@@ -104,6 +104,24 @@ TEST_F(RunawayGuard, PrintingLongLinesIsStopped) {
     }
 }
 
+// The host's compiler runs no guard, and a long chain of elseif makes the
+// parser's work grow with the square of the text: the level's text is
+// parsed under the guard first, and a script the guard stops there does not
+// load.
+TEST_F(RunawayGuard, ALevelWhoseParseGrowsWithoutBoundIsRefused) {
+    set_budget(20);
+    std::string chain = "local x = 1\nif x == 0 then\n";
+    for (int i = 0; i < 100000; ++i)
+        chain += "elseif x == 1 then\n";
+    chain += "end\nloaded = true\n";
+    EXPECT_EQ(load(chain), 0);
+    EXPECT_NE(host.console.find("*** VM ERROR: cannot compile script \"test\"\n"), std::string::npos) << host.console;
+    EXPECT_NE(host.console.find("ran longer than 20 ms and was stopped"), std::string::npos) << host.console;
+    clear();
+    EXPECT_EQ(load("loaded = true\n"), 1);
+    EXPECT_EQ(host.console, "");
+}
+
 // In a coroutine too, and in one resumed from another: the watchdog finds
 // the thread that runs.
 TEST_F(RunawayGuard, CoroutinesAreStoppedWhereverTheyRun) {

@@ -24,9 +24,10 @@ struct guard_state {
     uint32_t budget_ms = 0; // of the running entry; 0: off
     bool watched = false;   // the watchdog times the running entry
     bool composed = false;  // the message of the entry's stop is composed
-    // What an attached debugger adds to every entry, kept here beside the
-    // rest so an entry reads one record: the events its hook wants, and
-    // whether errors go to its message handler.
+    // What the event hooks (a debugger, a profiler) add to every entry,
+    // kept here beside the rest so an entry reads one record: the events
+    // they want together, and whether errors go to the debugger's message
+    // handler.
     int debug_mask = 0;
     bool debug_errors = false;
     const char *entry_name = nullptr; // the global the host called, if any
@@ -39,8 +40,30 @@ guard_state guard;
 // null (the main one).
 lua_State *running_thread = nullptr;
 
-// The debugger's hook, called for every event but the watchdog's count.
-void (*debug_hook)(lua_State *L, lua_Debug *ar) = nullptr;
+// The event hooks of the clients above the VM, each called for the events
+// of its own mask: Lua keeps one hook per thread, so the guard's hook hands
+// them on.
+struct event_client {
+    void (*hook)(lua_State *L, lua_Debug *ar) = nullptr;
+    int mask = 0;
+};
+
+event_client clients[vm_hook_clients];
+
+// The mask bit of an event Lua reports.
+int mask_of(int event) {
+    switch (event) {
+    case LUA_HOOKCALL:
+        return LUA_MASKCALL;
+    case LUA_HOOKRET:
+    case LUA_HOOKTAILRET:
+        return LUA_MASKRET;
+    case LUA_HOOKLINE:
+        return LUA_MASKLINE;
+    default:
+        return 0;
+    }
+}
 
 // Room for a function's name in the message; longer names are cut.
 constexpr int where_size = 256;
@@ -110,8 +133,10 @@ void calm_hook(lua_State *L) {
 // up; the debugger's events come here too while one is attached.
 void guard_hook(lua_State *L, lua_Debug *ar) {
     if (ar->event != LUA_HOOKCOUNT) {
-        if (debug_hook)
-            debug_hook(L, ar);
+        int bit = mask_of(ar->event);
+        for (const event_client &client : clients)
+            if (client.mask & bit)
+                client.hook(L, ar);
         return;
     }
     if (guard.depth > 0 && guard.watched && vm_watchdog_expired())
@@ -159,22 +184,34 @@ void leave(bool call) {
 }
 
 // The innermost function of L that is Lua code, for the message of a stop
-// inside a library function; the library function itself if there is none.
+// inside a library function; the library function itself if there is none;
+// -1 when nothing runs on L (the host compiling a text, outside any call).
 int innermost_lua_level(lua_State *L, lua_Debug *ar) {
     for (int level = 1; lua_getstack(L, level, ar); ++level) {
         lua_getinfo(L, "S", ar);
         if (*ar->what != 'C')
             return level;
     }
-    lua_getstack(L, 0, ar);
-    return 0;
+    return lua_getstack(L, 0, ar) ? 0 : -1;
+}
+
+// A stop where no function runs has no place to name.
+[[noreturn]] void expire_outside_functions(lua_State *L) {
+    if (!guard.composed) {
+        std::snprintf(guard.message, sizeof guard.message, "script work ran longer than %u ms and was stopped",
+                      static_cast<unsigned>(guard.budget_ms));
+        guard.composed = true;
+    }
+    raise_expiry(L);
 }
 
 } // namespace
 
-void vm_guard_set_debug_hook(void (*hook)(lua_State *L, lua_Debug *ar), int mask) {
-    debug_hook = hook;
-    guard.debug_mask = hook ? mask : 0;
+void vm_guard_set_event_hook(vm_hook_client client, void (*hook)(lua_State *L, lua_Debug *ar), int mask) {
+    clients[client] = event_client{hook, hook ? mask & (LUA_MASKCALL | LUA_MASKRET | LUA_MASKLINE) : 0};
+    guard.debug_mask = 0;
+    for (const event_client &c : clients)
+        guard.debug_mask |= c.mask;
     vm_watchdog_set_mask(guard.debug_mask);
     if (!vm.L)
         return;
@@ -203,6 +240,8 @@ void vm_guard_check(lua_State *L) {
         return;
     lua_Debug ar;
     int level = innermost_lua_level(L, &ar);
+    if (level < 0)
+        expire_outside_functions(L);
     expire(L, &ar, level);
 }
 

@@ -83,13 +83,15 @@ void vm_guard_push_stop(lua_State *L);
 // innermost Lua function, where the library function was called.
 void vm_guard_check(lua_State *L);
 
-// The script debugger's hook shares the guard's: Lua keeps one hook per
-// thread, so the guard's hook passes every event but the stop's count to
-// `hook`.
-// `mask` (line, call, return events) is added to the guard's own from now
-// on, on the main thread and on the thread running script code; null and 0
-// take it off again. Safe inside a hook.
-void vm_guard_set_debug_hook(void (*hook)(lua_State *L, lua_Debug *ar), int mask);
+// The clients above the VM that want Lua's call, return or line events:
+// Lua keeps one hook per thread, so the guard's hook hands each client the
+// events of its mask (the watchdog's count is the guard's own). `mask`
+// (LUA_MASKCALL, LUA_MASKRET, LUA_MASKLINE) counts from now on, on the main
+// thread and on the thread running script code; a null hook or 0 takes the
+// client's off again. Safe inside a hook. Each event costs the clients'
+// hooks and nothing else: with no client, no hook is set.
+enum vm_hook_client { vm_hook_debugger, vm_hook_profiler, vm_hook_clients };
+void vm_guard_set_event_hook(vm_hook_client client, void (*hook)(lua_State *L, lua_Debug *ar), int mask);
 
 // While `wanted`, every entry adds a message handler that hands the error
 // to the debugger (mapscript::debug::on_error) before the call stack is

@@ -8,6 +8,7 @@
 #include "vm/vm_debugger.h"
 #include "vm/vm_error.h"
 #include "vm/vm_guard.h"
+#include "vm/vm_script_loaders.h"
 #include "vm/vm_state.h"
 
 #include "os/contained_file.h"
@@ -80,6 +81,28 @@ bool name_stays_in_scripts(const char *name) {
     return os::contained_name(relative);
 }
 
+// The host's compiler reads the clock of no guard, and some of the parser's
+// work grows with the square of the text (8 MiB of elseif would hold the
+// server for many minutes). So the text is parsed once first, in pieces,
+// as one entry under the runaway guard (vm_script_loaders.h): a script the
+// guard stops there is refused as one that does not compile. An honest
+// script pays a second parse, a few milliseconds for the largest levels.
+bool parses_within_budget(lua_State *L, const char *name, const char *preprocessed) {
+    char chunk_name[vm_path_size];
+    std::snprintf(chunk_name, sizeof chunk_name, "@%s", name);
+    bool stopped = false;
+    {
+        vm_entry_scope entry;
+        int status = vm_load_text(L, preprocessed, std::strlen(preprocessed), chunk_name);
+        stopped = status != 0 && vm_guard_stopped();
+        if (stopped)
+            vm_error(vm_severity::nonfatal, "cannot compile script \"%s\"\n", name);
+        report_status(stopped ? status : 0, vm_severity::nonfatal);
+        lua_pop(L, stopped ? 0 : 1); // the function, or the message of an error the compiler reports itself
+    }
+    return !stopped;
+}
+
 } // namespace
 
 bool load_script(const char *name) {
@@ -102,6 +125,10 @@ bool load_script(const char *name) {
     if (lua_preprocessor(L, buffers.text, &buffers.preprocessed) != 0 || !buffers.preprocessed) {
         buffers.release();
         vm_error(vm_severity::nonfatal, "cannot preprocess script \"%s\"\n", name);
+        return false;
+    }
+    if (!parses_within_budget(L, name, buffers.preprocessed)) {
+        buffers.release();
         return false;
     }
     size_t size = lua_compile(L, buffers.preprocessed, &buffers.chunk, 1);

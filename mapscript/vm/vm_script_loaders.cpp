@@ -7,9 +7,11 @@
 #include "vm/vm_load.h"
 #include "vm/vm_state.h"
 
-#include <cctype>
+#include "os/contained_file.h"
+
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 extern "C" {
 #include <lauxlib.h>
@@ -140,52 +142,11 @@ int guarded_loadstring(lua_State *L) {
 
 // ---- script files -------------------------------------------------------------
 
-// Windows opens these devices for a file of the name in any folder, with any
-// extension: "con.lua" would read the server's console and hold the server.
-const char *const device_names[] = {"con", "prn", "aux", "nul", "conin$", "conout$", "clock$"};
-const char *const numbered_device_names[] = {"com", "lpt"}; // with a digit 1 to 9
-
-bool same_letters(const char *text, size_t size, const char *lower) {
-    if (std::strlen(lower) != size)
-        return false;
-    for (size_t i = 0; i < size; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != lower[i])
-            return false;
-    return true;
-}
-
-// The component's stem (up to its first '.', trailing blanks dropped as
-// Windows drops them) names a device.
-bool is_device_name(const char *component, size_t size) {
-    size_t stem = 0;
-    while (stem < size && component[stem] != '.')
-        ++stem;
-    while (stem > 0 && component[stem - 1] == ' ')
-        --stem;
-    for (const char *device : device_names)
-        if (same_letters(component, stem, device))
-            return true;
-    for (const char *device : numbered_device_names)
-        if (stem == 4 && same_letters(component, 3, device) && component[3] >= '1' && component[3] <= '9')
-            return true;
-    return false;
-}
-
 // A name that stays below scripts/ whatever the file system makes of it:
-// relative, no component "..", no '\\' (a separator on Windows) and no ':'
-// (a drive or a stream there), no device, no NUL cutting it short.
+// the game folder's name rules (os/contained_file.h: relative, no "..", no
+// '\\' or ':', no device), and no NUL cutting it short.
 bool is_script_name(const char *name, size_t length) {
-    if (length == 0 || std::strlen(name) != length || name[0] == '/' || std::strpbrk(name, "\\:"))
-        return false;
-    for (const char *component = name;;) {
-        const char *end = std::strchr(component, '/');
-        size_t size = end ? static_cast<size_t>(end - component) : std::strlen(component);
-        if ((size == 2 && component[0] == '.' && component[1] == '.') || is_device_name(component, size))
-            return false;
-        if (!end)
-            return true;
-        component = end + 1;
-    }
+    return length > 0 && std::strlen(name) == length && os::contained_name(std::string(name, length));
 }
 
 // The preprocessor's cause, naming the file where it names the top-level

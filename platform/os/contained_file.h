@@ -12,7 +12,9 @@
 //
 // `relative` is '/'-separated and relative to `root`. Refused unopened:
 // empty names, absolute ones, "..", '\\', ':' (drive letters and Windows
-// streams) and NUL. Callers that accept '\\' as a separator convert first.
+// streams), NUL, and a component that Windows reads as a device in any
+// folder ("con", "nul.lua", "com1.cfg"). Callers that accept '\\' as a
+// separator convert first.
 // FIFOs, devices and folders are refused where a file is wanted, so a
 // hostile name can neither block a read nor point at a terminal.
 //

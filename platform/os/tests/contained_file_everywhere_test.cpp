@@ -62,6 +62,10 @@ TEST(ContainedName, RefusesEveryWayOutAsWritten) {
         {"", false},               {"/etc/passwd", false},   {"../a", false},        {"a/../../b", false},
         {"a/..", false},           {"..", false},            {"a\\b", false},        {"..\\..\\a", false},
         {"C:/Windows", false},     {"C:a", false},           {"a.txt:stream", false},
+        // Windows reads these as devices in any folder, with any extension.
+        {"con", false},            {"scripts/NUL.lua", false}, {"com1.cfg", false},  {"lpt9", false},
+        {"aux .txt", false},       {"conin$", false},        {"prn/a.lua", false},
+        {"console.lua", true},     {"com0", true},           {"com10", true},        {"scripts/icon.tga", true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(os::contained_name(c.name), c.allowed) << c.name;
