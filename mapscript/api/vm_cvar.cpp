@@ -65,7 +65,8 @@ constexpr size_t max_created_name_length = vm_cvar_text_size - 1;
 
 // What one made variable holds for the rest of the process: the record with
 // its text, the copy of its name and its slot among the kept ones. Charged
-// to the script memory budget and never given back, as it is never freed.
+// to the script memory budget for as long as the state lives: it is never
+// freed, so nothing else gives it back.
 size_t created_bytes(size_t name_length) {
     return sizeof(script_cvar) + vm_memory_block_overhead + name_length + 1 + vm_memory_block_overhead +
            sizeof(std::unique_ptr<script_cvar>);
