@@ -8,10 +8,10 @@
 // the script memory budget for as long as the state lives (past the budget,
 // cvar() raises "not enough memory"), and a name longer than 255 characters
 // makes no variable (a non-fatal VM error; the value then names none). Texts
-// written into a
-// variable keep at most 255 characters. A number written gives the "%f"
-// text; a text written gives the value of the whole number it begins with.
-// Writes do not tell the host; it sees them when it next reads the record.
+// written into a variable keep at most 255 characters. A number written
+// gives the "%f" text; a text written gives the value of the whole number it
+// begins with. Writes do not tell the host; it sees them when it next reads
+// the record.
 //
 // The ms_ variables (any letter case) are the server operator's: a script
 // may read one the host has, but creating one, or writing one through a
