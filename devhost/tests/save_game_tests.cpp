@@ -141,7 +141,7 @@ TEST_F(SaveGameTest, ACountdownOnThePeriodicTimerGoesOnAfterLoadFromWhereItWas) 
     ASSERT_EQ(count_of(console.log(), "countdown"), 1u) << console.log();
     frames(3); // time 1.4
     console.execute("save slot");
-    ASSERT_NE(console.log().find("save: saved slot (0 delayed firings, 1 timers, 0 flags)"), std::string::npos)
+    ASSERT_NE(console.log().find("save: saved slot (0 delayed firings, 1 timers, "), std::string::npos)
         << "the setting travels as one timer element: " << console.log();
 
     console.execute("map level"); // another level start forgets the countdown

@@ -47,6 +47,7 @@
 #include <limits>
 #include <list>
 #include <map>
+#include <new>
 #include <vector>
 
 template <typename Record>
@@ -117,8 +118,7 @@ public:
         const uint64_t start = generation;
         walk_front front{next_sequence};
         for (;;) {
-            take_due(front, clock);
-            if (front.due.empty())
+            if (!take_due(front, clock) || front.due.empty())
                 return;
             std::pop_heap(front.due.begin(), front.due.end(), newer);
             auto it = front.due.back();
@@ -184,20 +184,27 @@ private:
 
     // Takes the records due by `clock` that the index had not yet given and
     // that lie past the walk's position (older than it): those records
-    // created during the walk never join it.
-    void take_due(walk_front &front, float clock) const {
+    // created during the walk never join it. False when there is no memory
+    // to hold them: the walk then ends, and what it did not run stays for a
+    // later think, in its order (an exception must not leave the export).
+    bool take_due(walk_front &front, float clock) const {
         const float bound = index_bound(clock);
         if (front.taken && !(bound > front.reached))
-            return;
+            return true;
         auto it = front.taken ? by_due.upper_bound(front.reached) : by_due.begin();
-        for (; it != by_due.end() && it->first <= bound; ++it) {
-            if (it->second->sequence < front.position) {
-                front.due.push_back(it->second);
-                std::push_heap(front.due.begin(), front.due.end(), newer);
+        try {
+            for (; it != by_due.end() && it->first <= bound; ++it) {
+                if (it->second->sequence < front.position) {
+                    front.due.push_back(it->second);
+                    std::push_heap(front.due.begin(), front.due.end(), newer);
+                }
             }
+        } catch (const std::bad_alloc &) {
+            return false;
         }
         front.taken = true;
         front.reached = bound;
+        return true;
     }
 
     void erase(typename entry_list::iterator it) {
