@@ -118,19 +118,22 @@ void ServerHost::register_commands() {
     register_save_commands(*this);
     register_legend_command(*this);
     register_script_help_command(console_);
-    console_.add_command("disconnect", [this](const auto &) { end_level(); });
+    console_.add_command("disconnect", [this](const auto &) { end_level(); },
+        "disconnect: ends the level");
     console_.add_command("map", [this](const auto &words) {
         if (words.size() < 2)
             console_.print("usage: map <script name>\n");
         else
             start_level(words[1]);
-    });
+    },
+        "map <script name>: loads a level (its entities, then its script)");
     console_.add_command("call", [this](const auto &words) {
         if (words.size() < 2 || !vm_.call_function)
             console_.print("usage: call <script function>\n");
         else
             vm_.call_function(words[1].c_str());
-    });
+    },
+        "call <function>: calls a global function of the level's script");
     console_.add_command("execute", [this](const auto &words) {
         int32_t index = 0;
         bool numbered = words.size() >= 2 && parse_int32(words[1], index);
@@ -140,7 +143,10 @@ void ServerHost::register_commands() {
             console_.print("usage: execute <entity index> <code>\n");
         else
             vm_.execute(index, words[2].c_str());
-    });
+    },
+        "execute <entity index> <code>: runs a piece of script code\n"
+        "With an index above 0, `this` is that entity while it runs. Quote the code:\n"
+        "execute 0 \"ConPrint('hi')\"");
     // Runs a file of console lines from the game folder before anything
     // queued after it, as the engine's exec does; its lines have the origin
     // of the line that ran the exec.
@@ -155,12 +161,14 @@ void ServerHost::register_commands() {
         }
         console_.insert_exec(words[1], std::string_view(static_cast<const char *>(text), static_cast<size_t>(length)));
         GameFolder::free_file(text);
-    });
+    },
+        "exec <file>: runs a file of console lines from the game folder");
     console_.add_command("echo", [this](const auto &words) {
         for (size_t i = 1; i < words.size(); ++i)
             console_.printf("%s%s", i > 1 ? " " : "", words[i].c_str());
         console_.print("\n");
-    });
+    },
+        "echo <text>: prints the text");
 }
 
 void ServerHost::end_level() {
@@ -231,9 +239,13 @@ void ServerHost::plugin_command(const char *line) {
     if (!line)
         return;
     bool ends_level = vm_error_printed_last_ && std::string_view(line).starts_with("disconnect");
+    vm_error_printed_last_ = false;
+    if (ends_level && keep_running_) {
+        console_.print("devhost: the level goes on after the script error (--keep-running)\n");
+        return;
+    }
     if (ends_level)
         fatal_error_ = true;
-    vm_error_printed_last_ = false;
     // What the plug-in sends is the modification's: its scripts run it.
     if (!console_.queue(line, LineOrigin::modification) && ends_level)
         end_level(); // a script that filled the queue still ends the game with its error

@@ -40,6 +40,9 @@ enum class LevelState { none, running, ended, failed };
 
 class ServerHost {
 public:
+    // While on, a fatal script error is reported as ever but does not end
+    // the level: a mod maker at work fixes the script and reloads it.
+    void set_keep_running(bool on) { keep_running_ = on; }
     ServerHost(Console &console, const GameFolder &game);
     ~ServerHost();
     ServerHost(const ServerHost &) = delete;
@@ -99,6 +102,7 @@ private:
     LevelState level_ = LevelState::none;
     bool vm_error_printed_last_ = false;
     bool fatal_error_ = false; // a fatal VM error asked to end the level
+    bool keep_running_ = false;
     std::string map_;
     World *world_ = nullptr;
 };
