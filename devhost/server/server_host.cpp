@@ -2,6 +2,7 @@
 // it gives the scripting plug-in.
 #include "server/server_host.h"
 
+#include "server/execute_check.h"
 #include "server/legend_command.h"
 #include "server/script_help_command.h"
 #include "server/level_loader.h"
@@ -142,7 +143,7 @@ void ServerHost::register_commands() {
         if (words.size() < 3 || !numbered || !vm_.execute)
             console_.print("usage: execute <entity index> <code>\n");
         else
-            vm_.execute(index, words[2].c_str());
+            execute_code(index, words[2]);
     },
         "execute <entity index> <code>: runs a piece of script code\n"
         "With an index above 0, `this` is that entity while it runs. Quote the code:\n"
@@ -232,6 +233,7 @@ bool ServerHost::script_exists(const std::string &map) const {
 
 void ServerHost::plugin_print(const char *fmt, va_list args) {
     vm_error_printed_last_ = fmt && std::string_view(fmt).starts_with(vm_error_prefix);
+    vm_errors_printed_ += vm_error_printed_last_ ? 1 : 0;
     console_.vprintf(fmt, args);
 }
 
@@ -249,6 +251,17 @@ void ServerHost::plugin_command(const char *line) {
     // What the plug-in sends is the modification's: its scripts run it.
     if (!console_.queue(line, LineOrigin::modification) && ends_level)
         end_level(); // a script that filled the queue still ends the game with its error
+}
+
+void ServerHost::execute_code(int32_t entity_index, const std::string &code) {
+    if (!vm_.execute)
+        return;
+    const size_t errors_before = vm_errors_printed_;
+    vm_.execute(entity_index, code.c_str());
+    if (vm_errors_printed_ == errors_before)
+        return;
+    console_.print(code_compiles(code) ? "devhost: execute: the code compiled; the error above came while it ran\n"
+                                       : "devhost: execute: the code did not compile; the error above says where\n");
 }
 
 void ServerHost::run_frame(float tick) {
