@@ -2,9 +2,11 @@
 // the frame loop never blocks on a half-typed line.
 #include "line_editor.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <editline/readline.h>
+#include <unistd.h>
 
 namespace devhost {
 
@@ -13,6 +15,29 @@ namespace {
 // The readline interface calls plain functions: these reach the one editor.
 LineEditor::LineHandler *active_handler = nullptr;
 std::function<std::vector<std::string>()> *active_names = nullptr;
+bool input_ended = false;
+
+// Ctrl-D, the terminal's end-of-file key. In the mode libedit sets, a Linux
+// terminal hands the key over as a NUL byte, which has no other use on an
+// empty line.
+constexpr int end_of_file_key = 4;
+constexpr int end_of_file_as_set = 0;
+
+// The editor's reads go through here: in its callback form libedit drops
+// Ctrl-D on an empty line (and the terminal's end) without a call, so they
+// are seen on the way in.
+int read_key(FILE *stream) {
+    unsigned char c = 0;
+    if (input_ended || ::read(fileno(stream), &c, 1) != 1) {
+        input_ended = true;
+        return EOF;
+    }
+    if ((c == end_of_file_key || c == end_of_file_as_set) && rl_end == 0) {
+        input_ended = true;
+        return EOF;
+    }
+    return c;
+}
 
 void on_line(char *line) {
     std::optional<std::string> text;
@@ -49,7 +74,9 @@ char *next_name(const char *start, int state) {
 LineEditor::LineEditor(const char *prompt, LineHandler handler, std::function<std::vector<std::string>()> names) {
     active_handler = new LineHandler(std::move(handler));
     active_names = new std::function<std::vector<std::string>()>(std::move(names));
+    rl_getc_function = read_key; // before the editor starts: it takes the function then
     rl_completion_entry_function = next_name;
+    input_ended = false;
     using_history();
     rl_callback_handler_install(prompt, on_line);
 }
@@ -62,6 +89,11 @@ LineEditor::~LineEditor() {
     active_names = nullptr;
 }
 
-void LineEditor::feed() { rl_callback_read_char(); }
+void LineEditor::feed() {
+    if (!input_ended)
+        rl_callback_read_char();
+    if (input_ended && active_handler)
+        (*active_handler)(std::nullopt);
+}
 
 } // namespace devhost
