@@ -10,6 +10,10 @@
 #   ```text            (right after an sh block) lines the output of that
 #                      block's commands must hold, each as a whole line
 #   ```<lang> <path>   a file the reader saves: written to <path> in the copy
+#   ```lua example     a script example (the script reference's): run as
+#                      the level script of the sample's courtyard world, in
+#                      the dev host with the UI; it must check clean, and
+#                      run without an error (its asserts hold)
 #   ```bat             Windows commands; scripts/check-packages.sh runs them
 # A command's output that names an unknown console command fails too.
 # Any other fenced block fails the page: an example nobody runs would drift.
@@ -41,6 +45,24 @@ split_blocks() {
     inside { print > file }
   ' "$page"
   touch "$out/index"
+}
+
+# run_example <kit copy> <block>: the block as the level script of a game
+# folder that is the sample with the courtyard's entities and no script.
+run_example() {
+  local copy=$1 block=$2 game="$1/examples" out="$2.out"
+  if [ ! -d "$game" ]; then
+    cp -r "$copy/sample" "$game"
+    rm -rf "$game/scripts" "$game/save"
+    mkdir "$game/scripts"
+    cp "$game/maps/courtyard.ent" "$game/maps/example.ent"
+  fi
+  cp "$block" "$game/scripts/example.lua"
+  (cd "$copy" && bin/mapscript-check examples/scripts/example.lua && bin/devhost --game examples --map example --frames 30 --client) > "$out" 2>&1 ||
+    { cat "$block" "$out"; return 1; }
+  if grep -Eq "VM ERROR|^Unknown command: " "$out"; then
+    cat "$block" "$out"; return 1
+  fi
 }
 
 run_page() {
@@ -91,6 +113,17 @@ run_page() {
         fi
         ;;
       bat) ;;
+      lua)
+        if [ "$path" = example ]; then
+          echo "docs: $name: example $number"
+          run_example "$copy" "$block" || fail "$page: the example in block $number"
+          path=""
+          commands=$((commands + 1))
+        else
+          [ -n "$path" ] || fail "$page: block $number (\`\`\`lua) is neither an example nor a file"
+          files=$((files + 1))
+        fi
+        ;;
       *)
         [ -n "$path" ] || fail "$page: block $number (\`\`\`$lang) is neither a command, an output nor a file"
         files=$((files + 1))
