@@ -9,7 +9,9 @@
 #   ```sh              each line a command, run in the copy; any failure fails
 #   ```text            (right after an sh block) lines the output of that
 #                      block's commands must hold, each as a whole line
-#   ```<lang> <path>   a file the reader saves: written to <path> in the copy
+#   ```<lang> <path>   a file the reader saves: written to <path> in the copy;
+#                      the text line before the block names it (`<path>`),
+#                      since a rendered page shows only the fence's language
 #   ```lua example     a script example (the script reference's): run as
 #                      the level script of the sample's courtyard world, in
 #                      the dev host with the UI; it must check clean, and
@@ -37,12 +39,16 @@ split_blocks() {
       if (inside) { inside = 0; close(file); next }
       inside = 1; n++
       info = substr($0, 4)
+      # The fence line hides its words after the first from a reader: a file
+      # block must be named by the text line before it.
       printf "%03d %s\n", n, info > (out "/index")
+      printf "%s\n", before > (out "/" sprintf("%03d", n) ".before")
       file = sprintf("%s/%03d", out, n)
       printf "" > file
       next
     }
-    inside { print > file }
+    inside { print > file; next }
+    NF { before = $0 }
   ' "$page"
   touch "$out/index"
 }
@@ -131,6 +137,8 @@ run_page() {
     esac
     if [ -n "$path" ] && [ "$lang" != sh ]; then
       case "$path" in /*|*..*) fail "$page: block $number: $path leaves the kit folder" ;; esac
+      grep -qF -- "\`$path\`" "$blocks/$number.before" ||
+        fail "$page: block $number: the line before it does not name \`$path\` for the reader"
       mkdir -p "$copy/$(dirname "$path")"
       cp "$block" "$copy/$path"
     fi

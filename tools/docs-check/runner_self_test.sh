@@ -14,6 +14,7 @@ fence='```'
 page() { printf '%s\n' "${2//@@/$fence}" > "$work/pages/$1.md"; }
 
 page agrees '# A page that agrees
+`game/scripts/hello.lua`:
 @@lua game/scripts/hello.lua
 ConPrint("hello: " .. SetBits(1, 2))
 @@
@@ -29,7 +30,8 @@ hello: 3
 @@lua example
 assert(vector(3, 4, 0):length() == 5)
 @@'
-page output_drifted '@@lua game/scripts/hello.lua
+page output_drifted '`game/scripts/hello.lua`:
+@@lua game/scripts/hello.lua
 ConPrint("hello")
 @@
 @@sh
@@ -41,7 +43,8 @@ hello, world
 page command_fails '@@sh
 bin/strpack dump missing/system/none.dat
 @@'
-page unknown_console_command '@@lua game/scripts/hello.lua
+page unknown_console_command '`game/scripts/hello.lua`:
+@@lua game/scripts/hello.lua
 ConPrint("hello")
 @@
 @@sh
@@ -56,7 +59,12 @@ ConPrnt("a misspelt function")
 page block_not_run '@@lua
 ConPrint("shown but run by nobody")
 @@'
-page file_outside '@@text ../outside.txt
+page file_unnamed 'Save this:
+@@lua game/scripts/hello.lua
+ConPrint("hello")
+@@'
+page file_outside '`../outside.txt`:
+@@text ../outside.txt
 a file above the kit folder
 @@'
 
@@ -69,6 +77,7 @@ declare -A reason=(
   [example_misspelt]="the example in block 001"
   [block_not_run]="is neither an example nor a file"
   [file_outside]="leaves the kit folder"
+  [file_unnamed]="does not name \`game/scripts/hello.lua\` for the reader"
 )
 
 failed=0
