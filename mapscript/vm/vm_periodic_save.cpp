@@ -16,7 +16,6 @@
 
 #include <bit>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
