@@ -86,10 +86,13 @@ bool Session::serve(int wait_ms) {
         wait_ms = 0; // the rest only as far as it has come
         if (!attached_)
             ++before_attach_;
+        const bool was_configured = configured_;
         if (got == Receive::message && message.is_object() && message.value("type", "") == "request")
             dispatch(message);
         if (serving_ && resumed_)
             break; // the script runs on; later requests wait for the next poll
+        if (configured_ && !was_configured)
+            break; // the host sees the configuration before anything after it, a goodbye included
     }
     return !closed_;
 }
