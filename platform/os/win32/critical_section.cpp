@@ -16,7 +16,10 @@ CRITICAL_SECTION *native(unsigned char *storage) {
 }
 } // namespace
 
-CriticalSection::CriticalSection() { InitializeCriticalSection(new (section_) CRITICAL_SECTION); }
+CriticalSection::CriticalSection(unsigned spin_count) {
+    // Cannot fail since Windows Vista.
+    InitializeCriticalSectionAndSpinCount(new (section_) CRITICAL_SECTION, spin_count);
+}
 
 CriticalSection::~CriticalSection() { DeleteCriticalSection(native(section_)); }
 
