@@ -89,9 +89,10 @@ private:
     static constexpr std::size_t cache_line = 64;
     // Looks at the owned section before sleeping. The service's owner
     // stays inside for one heap call, tens of nanoseconds, so a waiter
-    // that sleeps pays far more than it waits; the looks, with their
-    // growing pauses, cover some tens of microseconds, beyond which the
-    // owner has most likely lost its processor and sleeping is cheaper.
+    // that sleeps pays far more than it waits. With their growing pauses
+    // (os/spin_backoff.h) the looks last about 30,000 pauses, well under a
+    // millisecond: longer than the owner stays inside unless it has lost
+    // its processor, when sleeping is the cheaper wait.
     static constexpr unsigned section_spin_count = 40;
 
     static void yield_processor();

@@ -14,32 +14,10 @@
 #include "os/critical_section.h"
 
 #include "os/process_barrier.h"
+#include "os/spin_backoff.h"
 #include "os/thread_token.h"
 
-#include <algorithm>
-
 namespace os {
-
-namespace {
-
-// The longest pause between two looks, in pause instructions (some tens of
-// nanoseconds each). Spinners that back off this far leave the owner's
-// cache line alone while it enters and leaves many times undisturbed, which
-// is what keeps a contended section moving; far longer and a waiter would
-// miss the moments the section is free.
-constexpr unsigned max_pauses_per_look = 1024;
-
-// Tells the processor that this is a spin-wait loop: it stops speculating
-// ahead and leaves the core to its sibling thread for a moment.
-inline void pause_processor() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}
-
-} // namespace
 
 CriticalSection::CriticalSection(unsigned spin_count)
     : spin_count_(spin_count), fenced_leave_(!process_barrier_available()) {}
@@ -94,11 +72,9 @@ bool CriticalSection::try_enter() {
 // Looks with plain loads, which share the owner's cache line instead of
 // taking it away, and swaps only when the section looks free.
 bool CriticalSection::spin_until_taken() {
-    unsigned pauses = 1;
+    SpinBackoff backoff;
     for (unsigned look = 0; look < spin_count_; ++look) {
-        for (unsigned i = 0; i < pauses; ++i)
-            pause_processor();
-        pauses = std::min(pauses * 2, max_pauses_per_look);
+        backoff.wait();
         if (state_.load(std::memory_order_relaxed) == unowned && take())
             return true;
     }

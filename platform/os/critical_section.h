@@ -49,6 +49,7 @@ public:
 private:
 #if defined(_WIN32)
     alignas(void *) unsigned char section_[native_size];
+    const unsigned spin_count_;
 #else
     enum State : std::uint32_t { unowned, owned };
 
