@@ -126,21 +126,21 @@ private:
     bool revoke_bias(bool wait);
 
     // Under contention every caller writes the section's word, and the
-    // line holding it moves from processor to processor; the fields below
-    // are read on every call and written about once. On lines of their
+    // line holding it moves from processor to processor; the fields after
+    // it are read on every call and written about once. On lines of their
     // own, neither drags the other along.
     alignas(cache_line) os::CriticalSection section_{section_spin_count};
-    alignas(cache_line) WaitStep wait_step_;
+    // Raised once by the first other thread (or at once, without a
+    // process-wide barrier); never lowered.
+    alignas(cache_line) std::atomic<bool> revoked_ = false;
+    // Set with the section held once the owner is known to be out for good;
+    // read only with the section held.
+    bool revocation_done_ = false;
+    WaitStep wait_step_;
     // The bias owner's thread token; 0 (no thread) until the first enters.
     std::atomic<std::uintptr_t> owner_ = 0;
     // Written by the owner only: raised while it is inside by the bias.
     std::atomic<bool> owner_inside_ = false;
-    // Raised once by the first other thread (or at once, without a
-    // process-wide barrier); never lowered.
-    std::atomic<bool> revoked_ = false;
-    // Set with the section held once the owner is known to be out for good;
-    // read only with the section held.
-    bool revocation_done_ = false;
 };
 
 } // namespace corekit
