@@ -1,12 +1,15 @@
 // console.cpp - the dev host's console.
 #include "console.h"
 
+#include "console_help.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <utility>
 
 namespace devhost {
 
@@ -75,7 +78,8 @@ Console::Console() {
     add_command("wait", [this](const std::vector<std::string> &words) {
         long n = words.size() >= 2 ? std::strtol(words[1].c_str(), nullptr, 10) : 1;
         wait_passes_ = static_cast<int>(std::clamp(n, 1L, max_wait_passes));
-    });
+    }, "wait [frames]: holds the lines after it for that many frames (1 when no number is given)");
+    register_help_commands(*this);
 }
 Console::~Console() = default;
 
@@ -118,64 +122,194 @@ void Console::vprintf(const char *fmt, va_list args) {
     print(std::string_view(buffer, kept + static_cast<size_t>(notice)));
 }
 
-void Console::add_command(const std::string &name, Handler handler) {
-    commands_[name] = std::move(handler);
+void Console::add_command(const std::string &name, Handler handler, std::string help) {
+    commands_[name] = Command{std::move(handler), std::move(help)};
 }
 
 bool Console::has_command(const std::string &name) const { return commands_.count(name) != 0; }
 
-void Console::queue(std::string_view text) {
-    for (std::string &line : split_lines(text))
-        pending_.push_back(std::move(line));
+std::vector<std::string> Console::command_names() const {
+    std::vector<std::string> names;
+    names.reserve(commands_.size());
+    for (const auto &[name, command] : commands_)
+        names.push_back(name);
+    return names;
 }
 
-void Console::insert(std::string_view text) {
-    std::vector<std::string> lines = split_lines(text);
-    pending_.insert(pending_.begin(), lines.begin(), lines.end());
+std::string Console::command_help(const std::string &name) const {
+    auto command = commands_.find(name);
+    return command == commands_.end() ? std::string() : command->second.help;
 }
 
-void Console::insert_next(std::string_view text) {
+Console::Context Console::context_for(LineOrigin origin) const {
+    if (!line_running_)
+        return Context{origin, 0, nullptr};
+    Context context = running_;
+    if (origin == LineOrigin::modification)
+        context.origin = LineOrigin::modification;
+    return context;
+}
+
+// False, after a message, when the lines would take the queue past a bound.
+bool Console::admit(const std::vector<std::string> &lines, std::string_view exec_name) {
+    size_t bytes = 0;
+    for (const std::string &line : lines)
+        bytes += line.size();
+    if (pending_.size() + lines.size() <= max_queued_lines && pending_bytes_ + bytes <= max_queued_bytes)
+        return true;
+    if (!exec_name.empty()) {
+        printf("exec: %.*s not run: its %zu lines (%zu bytes) would take the console queue past %zu lines or %zu "
+               "bytes\n",
+               static_cast<int>(exec_name.size()), exec_name.data(), lines.size(), bytes, max_queued_lines,
+               max_queued_bytes);
+    } else if (!full_reported_) {
+        full_reported_ = true;
+        printf("devhost: the console queue is full (%zu lines, %zu bytes; at most %zu lines or %zu bytes); lines "
+               "refused\n",
+               pending_.size(), pending_bytes_, max_queued_lines, max_queued_bytes);
+    }
+    return false;
+}
+
+void Console::push(std::vector<std::string> &lines, const Context &context, size_t at) {
+    std::vector<Line> made;
+    made.reserve(lines.size());
+    for (std::string &line : lines) {
+        pending_bytes_ += line.size();
+        made.push_back(Line{std::move(line), context});
+    }
+    pending_.insert(pending_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(made.begin()),
+                    std::make_move_iterator(made.end()));
+}
+
+bool Console::queue(std::string_view text, LineOrigin origin) {
     std::vector<std::string> lines = split_lines(text);
+    if (!admit(lines, {}) || refuse_send(lines.size()))
+        return false;
+    push(lines, context_for(origin), pending_.size());
+    return true;
+}
+
+bool Console::insert_next(std::string_view text, LineOrigin origin) {
+    std::vector<std::string> lines = split_lines(text);
+    if (!admit(lines, {}) || refuse_send(lines.size()))
+        return false;
     const size_t at = std::min(inserted_next_, pending_.size());
-    pending_.insert(pending_.begin() + static_cast<std::ptrdiff_t>(at), lines.begin(), lines.end());
-    inserted_next_ = at + lines.size();
+    const size_t count = lines.size();
+    push(lines, context_for(origin), at);
+    inserted_next_ = at + count;
+    return true;
 }
 
-void Console::execute(std::string_view line) {
+// The running line's tree, made on its first exec: the lines of that exec
+// and of all under it share it.
+Console::ExecTree &Console::exec_tree() {
+    if (!running_.execs)
+        running_.execs = std::make_shared<ExecTree>();
+    return *running_.execs;
+}
+
+bool Console::refuse_exec(std::string_view name, size_t more_lines) {
+    const int name_length = static_cast<int>(name.size());
+    ExecTree &tree = exec_tree();
+    if (running_.exec_depth >= max_exec_depth) {
+        if (!std::exchange(tree.told_depth, true))
+            printf("exec: %.*s not run: execs nested %d deep (at most %d)\n", name_length, name.data(),
+                   running_.exec_depth + 1, max_exec_depth);
+        return true;
+    }
+    // Once refused, the tree is spent: a bomb's thousands of later execs are
+    // refused before their files are read.
+    if (tree.told_lines || tree.lines + more_lines > max_descendant_lines) {
+        if (!std::exchange(tree.told_lines, true))
+            printf("exec: %.*s not run: the lines behind one line brought in %zu lines already (at most %zu)\n",
+                   name_length, name.data(), tree.lines, max_descendant_lines);
+        return true;
+    }
+    return false;
+}
+
+// Lines sent while a line runs count against its tree too; those sent
+// between lines (by a frame) begin trees of their own.
+bool Console::refuse_send(size_t more_lines) {
+    if (!line_running_)
+        return false;
+    ExecTree &tree = exec_tree();
+    if (!tree.told_lines && tree.lines + more_lines <= max_descendant_lines) {
+        tree.lines += more_lines;
+        return false;
+    }
+    if (!std::exchange(tree.told_lines, true))
+        printf("devhost: lines refused: the lines behind one line brought in %zu lines already (at most %zu)\n",
+               tree.lines, max_descendant_lines);
+    return true;
+}
+
+bool Console::may_exec(std::string_view name) { return !refuse_exec(name, 1); }
+
+bool Console::insert_exec(std::string_view name, std::string_view text) {
+    std::vector<std::string> lines = split_lines(text);
+    if (!admit(lines, name) || refuse_exec(name, lines.size()))
+        return false;
+    exec_tree().lines += lines.size();
+    Context context = context_for(LineOrigin::operator_input);
+    ++context.exec_depth;
+    push(lines, context, 0);
+    return true;
+}
+
+bool Console::sets_operator_setting(const std::vector<std::string> &words) const {
+    constexpr std::string_view prefix = "ms_";
+    return words.size() >= 2 && words[0].size() >= prefix.size() &&
+           strncasecmp(words[0].c_str(), prefix.data(), prefix.size()) == 0;
+}
+
+void Console::execute(std::string_view line, LineOrigin origin) { run_line(line, context_for(origin)); }
+
+void Console::run_line(std::string_view line, Context context) {
     std::vector<std::string> words = tokenize_command(line);
     if (words.empty())
         return;
+    // A handler may run further lines; keep the outer line's words and
+    // context for later.
+    Context outer_context = std::exchange(running_, std::move(context));
+    bool outer_running = std::exchange(line_running_, true);
     auto command = commands_.find(words[0]);
     if (command != commands_.end()) {
-        // A handler may run further commands; keep the outer words for later.
         std::vector<std::string> outer = std::move(words_);
         words_ = words;
-        Handler handler = command->second; // the handler may re-register itself
+        Handler handler = command->second.handler; // the handler may re-register itself
         handler(words_);
         words_ = std::move(outer);
-        return;
-    }
-    if (ms_cvar *cvar = cvar_find(words[0])) {
+    } else if (ms_cvar *cvar = cvar_find(words[0])) {
         if (words.size() == 1)
             printf("\"%s\" is \"%s\"\n", cvar->name, cvar->string);
+        else if (running_.origin == LineOrigin::modification && sets_operator_setting(words))
+            printf("devhost: %s not set: the ms_ settings are the operator's, and this line came from the game "
+                   "folder (a cfg file it execs, a level terminal or a plug-in)\n",
+                   cvar->name);
         else
             cvar_set(words[0], words[1]);
-        return;
+    } else {
+        printf("Unknown command: %s\n", words[0].c_str());
     }
-    printf("Unknown command: %s\n", words[0].c_str());
+    running_ = std::move(outer_context);
+    line_running_ = outer_running;
 }
 
 void Console::run_queue() {
     // The pass a wait stopped counts as its first frame.
     if (wait_passes_ > 0 && --wait_passes_ > 0)
         return;
+    full_reported_ = false;
     // Bounded so that a command that queues itself cannot hang a frame.
     constexpr int max_lines_per_pass = 10000;
     for (int n = 0; n < max_lines_per_pass && !pending_.empty() && wait_passes_ == 0; ++n) {
-        std::string line = std::move(pending_.front());
+        Line line = std::move(pending_.front());
         pending_.pop_front();
+        pending_bytes_ -= line.text.size();
         inserted_next_ = 0;
-        execute(line);
+        run_line(line.text, std::move(line.context));
     }
     inserted_next_ = 0; // what frames send between passes goes first
 }
@@ -231,6 +365,16 @@ void Console::cvar_register(ms_cvar *cvar) {
         return;
     cvar->next = cvars_;
     cvars_ = cvar;
+}
+
+std::vector<const ms_cvar *> Console::cvars() const {
+    std::vector<const ms_cvar *> all;
+    for (const ms_cvar *c = cvars_; c; c = c->next)
+        if (c->name)
+            all.push_back(c);
+    std::sort(all.begin(), all.end(),
+              [](const ms_cvar *a, const ms_cvar *b) { return strcasecmp(a->name, b->name) < 0; });
+    return all;
 }
 
 float Console::cvar_float(std::string_view name) const {

@@ -5,7 +5,9 @@
 #include "preset_table.h"
 #include "stored_choices.h"
 #include "window_fonts.h"
+#include "window_start.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
@@ -136,12 +138,16 @@ QComboBox *TForm1::add_box(const BoxSpec &layout) {
     return box;
 }
 
-// Keys are watched on the window and every box (the preview); the mouse on
-// the three action labels.
+// Keys are watched on the window, every box and every box's list, which
+// has the keyboard while it is open (the preview); the mouse on the three
+// action labels. A list's own filter closes it on Esc and Enter; this one,
+// installed after it, sees the key first.
 void TForm1::watch_events() {
     installEventFilter(this);
-    for (QComboBox *box : boxes_)
+    for (QComboBox *box : boxes_) {
         box->installEventFilter(this);
+        box->view()->installEventFilter(this);
+    }
     for (QLabel *label : {Label1, Label2, Label15})
         label->installEventFilter(this);
 }
@@ -156,12 +162,13 @@ void TForm1::place_centred() {
 
 // ---- events ----
 
+// A stopped automatic start leaves the window to be shown, prepared and
+// continuing as a first run's, so that the player can try again or quit.
 void TForm1::FormCreate() {
-    AutoStart = DecideAutoStart(platform_);
-    if (AutoStart == StartMode::Automatic) {
-        // A stop leaves the window to be shown, unprepared, so that the
-        // player can try again or quit.
-        acContinueExecute();
+    const WindowStart start = StartAtCreation(platform_, current_choices());
+    AutoStart = start.AutoStart;
+    if (start.end == CreationEnd::EngineStarted) {
+        end_application();
         return;
     }
     prepare_window();
@@ -206,45 +213,102 @@ void TForm1::Timer1Timer() {
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::KeyPress:
-        preview_key(watched, event);
-        break;
+        return preview_key(watched, event) == KeyUse::Taken;
     case QEvent::Enter:
         set_label_colour(watched, white);
         break;
     case QEvent::Leave:
         set_label_colour(watched, aqua);
         break;
+    case QEvent::MouseButtonPress:
+        label_pressed(watched, static_cast<QMouseEvent *>(event), PressKind::Single);
+        break;
+    case QEvent::MouseButtonDblClick:
+        label_pressed(watched, static_cast<QMouseEvent *>(event), PressKind::SecondOfDouble);
+        break;
     case QEvent::MouseButtonRelease:
-        label_clicked(watched, static_cast<QMouseEvent *>(event));
+        label_released(watched, static_cast<QMouseEvent *>(event));
         break;
     default:
         break;
     }
-    // Never consumed: the key or click goes on to its control.
+    // The click goes on to its control.
     return false;
 }
 
 // A key is previewed once, when it reaches the control that has the focus
-// (the window itself when none has); on its way up to the parents it is not
-// looked at again.
-void TForm1::preview_key(QObject *watched, QEvent *event) {
+// (the window itself when none has) or the open list of a box, which has
+// the keyboard then; on its way up to the parents it is not looked at again.
+// It goes on to the control, but for Enter in an open list, whose work of
+// picking the item is done here already.
+TForm1::KeyUse TForm1::preview_key(QObject *watched, QEvent *event) {
+    const int key = char_of(*static_cast<QKeyEvent *>(event));
+    if (QComboBox *box = box_of_open_list(watched)) {
+        const bool picks = key == enter_char;
+        if (picks)
+            take_highlighted_item(*box);
+        FormKeyPress(key);
+        return picks ? KeyUse::Taken : KeyUse::PassedOn;
+    }
     QWidget *focused = focusWidget();
     QObject *first_receiver = focused ? static_cast<QObject *>(focused) : this;
-    if (watched != first_receiver)
-        return;
-    FormKeyPress(char_of(*static_cast<QKeyEvent *>(event)));
+    if (watched == first_receiver)
+        FormKeyPress(key);
+    return KeyUse::PassedOn;
 }
 
-// A click is a left-button release over the label it was pressed on.
-void TForm1::label_clicked(QObject *watched, QMouseEvent *event) {
-    auto *label = qobject_cast<QLabel *>(watched);
-    if (!label || event->button() != Qt::LeftButton || !label->rect().contains(event->position().toPoint()))
+QComboBox *TForm1::box_of_open_list(QObject *watched) const {
+    for (QComboBox *box : boxes_)
+        if (watched == box->view())
+            return box;
+    return nullptr;
+}
+
+// Enter in an open list picks the item under the highlight, as the list
+// itself would, before Continue reads the boxes: the player continues with
+// what they see chosen. Picking a level applies its preset as a mouse pick
+// does.
+void TForm1::take_highlighted_item(QComboBox &box) {
+    const QModelIndex highlighted = box.view()->currentIndex();
+    box.hidePopup();
+    if (!highlighted.isValid())
         return;
-    if (label == Label1)
+    box.setCurrentIndex(highlighted.row());
+    if (&box == boxes_[0])
+        ComboBox1Change();
+}
+
+std::optional<LabelRole> TForm1::action_label_role(QObject *watched) const {
+    if (watched == Label1)
+        return LabelRole::Continue;
+    if (watched == Label2)
+        return LabelRole::Exit;
+    if (watched == Label15)
+        return LabelRole::Title;
+    return std::nullopt;
+}
+
+// Only the labels' own mouse events count: a label passes them on to the
+// window, where they must not count a second time.
+void TForm1::label_pressed(QObject *watched, QMouseEvent *event, PressKind kind) {
+    const std::optional<LabelRole> role = action_label_role(watched);
+    if (role && event->button() == Qt::LeftButton)
+        clicks_.pressed(role, kind);
+}
+
+// The release comes to the label the button went down on, wherever the
+// mouse is by then.
+void TForm1::label_released(QObject *watched, QMouseEvent *event) {
+    const std::optional<LabelRole> role = action_label_role(watched);
+    if (!role || event->button() != Qt::LeftButton)
+        return;
+    const bool over = static_cast<QWidget *>(watched)->rect().contains(event->position().toPoint());
+    const std::optional<LabelRole> clicked = clicks_.released(over ? role : std::nullopt);
+    if (clicked == LabelRole::Continue)
         acContinueExecute();
-    else if (label == Label2)
+    else if (clicked == LabelRole::Exit)
         acQuitExecute();
-    else if (label == Label15)
+    else if (clicked == LabelRole::Title)
         platform_.shell_open(std::string(web_page_address), {}, {});
 }
 

@@ -9,18 +9,21 @@
 //
 // Pitfalls: the window fades in from opacity 0 on Timer1's ticks, so it is
 // invisible until the event loop has run for a quarter second. Esc and Enter
-// act whichever control has the focus (the window previews keys) and then
-// still reach that control.
+// act whichever control has the focus, an open list of a box included (the
+// window previews keys), and then still reach that control. A double click
+// on an action label is one click.
 #pragma once
 
 #include "auto_start.h"
 #include "choices.h"
+#include "label_clicks.h"
 #include "launcher_platform.h"
 #include "window_layout.h"
 
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -60,8 +63,13 @@ private:
     void ComboBox1Change();
     void FormKeyPress(int key);
     void Timer1Timer();
-    void preview_key(QObject *watched, QEvent *event);
-    void label_clicked(QObject *watched, QMouseEvent *event);
+    enum class KeyUse { PassedOn, Taken };
+    KeyUse preview_key(QObject *watched, QEvent *event);
+    QComboBox *box_of_open_list(QObject *watched) const;
+    void take_highlighted_item(QComboBox &box);
+    std::optional<LabelRole> action_label_role(QObject *watched) const;
+    void label_pressed(QObject *watched, QMouseEvent *event, PressKind kind);
+    void label_released(QObject *watched, QMouseEvent *event);
     void set_label_colour(QObject *watched, Rgb colour);
 
     void acQuitExecute();
@@ -75,6 +83,7 @@ private:
     StartMode AutoStart = StartMode::Window;
     Lifetime lifetime_ = Lifetime::Running;
     int opacity_ = 0;
+    LabelClicks clicks_;
 
     QLabel *Image1 = nullptr;
     QLabel *Label1 = nullptr;

@@ -20,7 +20,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 jobs=$(nproc)
-stage() { printf '\n=== %s ===\n' "$*"; }
+stage() { printf '\n=== %s === (%s)\n' "$*" "$(date -u +%H:%M:%S)"; }
 configure() { local dir=$1; shift; cmake -S . -B "$dir" -G Ninja -DNW_WERROR=ON "$@" >/dev/null; }
 
 stage "release build"
@@ -94,6 +94,10 @@ cmake --build build/i686 -j"$jobs" --target mapscript_layout32_tests hudkit_layo
   corekit_core_tests hostlua_tests vgui_tests hudkit_tests hudkit_text_tests gldriver_tests devhost hudkit
 ctest --test-dir build/i686 --timeout 600 --output-on-failure -j"$jobs" --no-tests=error \
   -R '^(mapscript_layout32|hudkit_layout32|mapscript|corekit_core|hostlua|vgui|hudkit|hudkit_text|gldriver)_tests$'
+# The renderer blends eight pixels at a time where the processor has AVX2,
+# as qemu's default one has; a processor without it takes the plain paths,
+# which must give the same bytes.
+timeout 600 qemu-i386 -cpu Conroe build/i686/platform/vgui/tests/vgui_tests --gtest_brief=1
 # The main job on the sample, by the x86-64 build and under qemu-i386 by the
 # i686 one, each from a folder of its own with the same relative paths (the
 # console, which the frames show, names the files it writes): the console

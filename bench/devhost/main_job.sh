@@ -2,7 +2,9 @@
 # main_job.sh - the README's main job (the dev host on the sample with both
 # tours, writing its frames) timed in CPU seconds, two builds side by side:
 # runs alternate between them, so both see the same machine, and the median
-# of each and their ratio are printed.
+# of each and their ratio are printed. Each run is five jobs in a row, timed
+# together: one job takes a few hundredths of a second, near the clock's
+# 0.01 s steps.
 #
 #   bench/devhost/main_job.sh <build folder> <other build folder> [runs]
 #
@@ -15,13 +17,21 @@ game=$PWD/sample
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cpu_of() { # prints user+system seconds of one main job of build $1
+jobs_per_run=5
+
+job() { # one main job of build $1
   local build=$1 shots=$work/shots
   rm -rf "$shots"; mkdir -p "$shots"
-  /usr/bin/time -f '%U %S' -o "$work/time" "$build/devhost/devhost" --quiet --game "$game" \
+  "$build/devhost/devhost" --quiet --game "$game" \
     --plugins "$build/plugins" --frames 200 --shots "$shots" \
     --exec "exec hud_tour.cfg" --exec "exec menu_tour.cfg" --png "$shots/sample_frame.png" >/dev/null
-  awk '{ printf "%.3f\n", $1 + $2 }' "$work/time"
+}
+export -f job
+export game work
+
+cpu_of() { # prints user+system seconds of one main job of build $1 (the mean of a run)
+  /usr/bin/time -f '%U %S' -o "$work/time" bash -c "for ((j = 0; j < $jobs_per_run; ++j)); do job '$1'; done"
+  awk -v n="$jobs_per_run" '{ printf "%.4f\n", ($1 + $2) / n }' "$work/time"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }

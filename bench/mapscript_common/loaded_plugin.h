@@ -76,6 +76,10 @@ public:
     int32_t call(const char *function) { return call_function(function); }
     int32_t think() { return think_function(); }
 
+    // The host's globals record, which the plug-in reads in place: its
+    // clock moves when a benchmark moves `time`.
+    ms_globals &host_globals() { return globals; }
+
     // Any other export (VM_GetFlag, VM_Save_Begin), looked up once by the
     // caller and kept: a lookup per call would be timed with it.
     template <typename Fn> Fn export_named(const char *name) { return symbol<Fn>(module, name); }

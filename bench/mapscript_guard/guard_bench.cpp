@@ -38,7 +38,13 @@ const char *const script =
     "function empty() end\n"
     "function api_loop() local v = vector(1, 2, 3) local s = vector(0, 0, 0)\n"
     "  for i = 1, 20000 do s = s + v * 0.5 end return s end\n"
-    "function build() local t = {} for i = 1, 20000 do t[i] = 'k' .. i end return t end\n";
+    "function build() local t = {} for i = 1, 20000 do t[i] = 'k' .. i end return t end\n"
+    "function reps() for i = 1, 2000 do local s = string.rep('ab', 8) end end\n"
+    "local function fine() return 1 end\n"
+    "local function handler(e) return e end\n"
+    "function xpcalls() for i = 1, 2000 do xpcall(fine, handler) end end\n"
+    "local co = coroutine.create(function() while true do coroutine.yield() end end)\n"
+    "function resumes() for i = 1, 2000 do coroutine.resume(co) end end\n";
 
 // Entries per block of the short-entry load: about a tenth of a millisecond.
 constexpr int entries_per_block = 2000;
@@ -102,6 +108,25 @@ BENCHMARK(BM_TableBuild_PluginVsBare)->Unit(benchmark::kMillisecond);
 void BM_TableBuild_GuardOffVsBare(benchmark::State &state) { table_build_against_bare(state, budget_off_ms); }
 BENCHMARK(BM_TableBuild_GuardOffVsBare)->Unit(benchmark::kMillisecond);
 
+// The library functions the guard replaces, against Lua's own on the bare
+// state (with its string library opened too), at the default budget.
+void replaced_against_lua(benchmark::State &state, const char *function) {
+    bench_host::bare_lua bare(script);
+    luaopen_string(bare.state());
+    lua_settop(bare.state(), 0);
+    bench_ratio::side_by_side(state, guarded(budget_on_ms, function),
+                              bench_ratio::side{1, [&bare, function] { benchmark::DoNotOptimize(bare.call(function)); }});
+}
+
+void BM_StringRep_PluginVsLua(benchmark::State &state) { replaced_against_lua(state, "reps"); }
+BENCHMARK(BM_StringRep_PluginVsLua)->Unit(benchmark::kMillisecond);
+
+void BM_Xpcall_PluginVsLua(benchmark::State &state) { replaced_against_lua(state, "xpcalls"); }
+BENCHMARK(BM_Xpcall_PluginVsLua)->Unit(benchmark::kMillisecond);
+
+void BM_CoroutineResume_PluginVsLua(benchmark::State &state) { replaced_against_lua(state, "resumes"); }
+BENCHMARK(BM_CoroutineResume_PluginVsLua)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -111,7 +136,10 @@ int main(int argc, char **argv) {
          {"script API loop: guard on / off", "BM_ApiLoop_GuardOnVsOff"},
          {"short entries: guard on / off", "BM_ShortEntries_GuardOnVsOff"},
          {"table build: mapscript.so / bare Lua state", "BM_TableBuild_PluginVsBare"},
-         {"table build, guard off: mapscript.so / bare", "BM_TableBuild_GuardOffVsBare"}},
+         {"table build, guard off: mapscript.so / bare", "BM_TableBuild_GuardOffVsBare"},
+         {"string.rep('ab', 8): mapscript.so / Lua's", "BM_StringRep_PluginVsLua"},
+         {"xpcall: mapscript.so / Lua's", "BM_Xpcall_PluginVsLua"},
+         {"coroutine.resume and yield: mapscript.so / Lua's", "BM_CoroutineResume_PluginVsLua"}},
         "ratios (CPU time, first side / second; median of the runs [lowest, highest]); a table\n"
         "build through mapscript.so holds its entry, runaway guard and counting allocator\n"
         "together, with the guard off its entry and allocator:");

@@ -3,6 +3,8 @@
 // by side in short blocks (side_by_side.h):
 //
 //   fill        an opaque 640x480 fillRect / a 32-bit store loop over the frame
+//   box         a translucent fillRect of a message box's size / the same
+//               source-over through pixman (its SSE2 path), as it was drawn
 //   glyph       drawing one glyph of the 640 normal font / a blend loop that
 //               clips once (the same arithmetic, inlined in this program)
 //   glyph_pixman one pixman composite through the glyph's mask / the same
@@ -83,6 +85,28 @@ void BM_TranslucentFill(benchmark::State &state) {
                           }});
 }
 BENCHMARK(BM_TranslucentFill);
+
+// A message box's background at 640x480 (280 x 130 pixels, edges not whole
+// registers) against pixman's fast path for a solid colour over a8r8g8b8.
+void BM_TranslucentBox(benchmark::State &state) {
+    constexpr vgui::Rect box{181, 175, 461, 305};
+    vgui::SoftwareRenderer renderer(frame_w, frame_h);
+    std::vector<uint32_t> plain(static_cast<size_t>(frame_w) * frame_h, 0xff102030u);
+    pixman_image_t *target =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, frame_w, frame_h, plain.data(), frame_w * 4);
+    pixman_color_t colour{0x1d1d, 0x1313, 0x0a0a, 0x9b9b}; // (48, 32, 16) at opacity 155, premultiplied
+    pixman_image_t *solid = pixman_image_create_solid_fill(&colour);
+    bench_ratio::side_by_side(
+        state, bench_ratio::side{16, [&] { renderer.fillRect(box, vgui::Color(48, 32, 16, 100)); }},
+        bench_ratio::side{16, [&] {
+                              pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, target, 0, 0, 0, 0, box.x0,
+                                                       box.y0, box.x1 - box.x0, box.y1 - box.y0);
+                              benchmark::ClobberMemory();
+                          }});
+    pixman_image_unref(solid);
+    pixman_image_unref(target);
+}
+BENCHMARK(BM_TranslucentBox);
 
 // ---- glyphs
 
@@ -231,6 +255,7 @@ int main(int argc, char **argv) {
         argc, argv,
         {{"opaque 640x480 fillRect / 32-bit store loop", "BM_OpaqueFill"},
          {"translucent 640x480 fillRect / 32-bit store loop", "BM_TranslucentFill"},
+         {"translucent box fillRect / pixman source-over", "BM_TranslucentBox"},
          {"one glyph drawText / clip-once blend loop", "BM_Glyph"},
          {"one glyph through pixman / clip-once blend loop", "BM_GlyphThroughPixman"},
          {"system font made / bitmap font read", "BM_SystemFont"},

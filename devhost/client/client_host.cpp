@@ -5,6 +5,7 @@
 
 #include "numbers.h"
 
+#include "os/contained_file.h"
 #include "os/key_hook.h"
 #include "os/module.h"
 #include "vgui/app.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace devhost {
@@ -88,7 +90,7 @@ ClientHost::ClientHost(Console &console, const GameFolder &game, ClientOptions o
     vgui::App::getInstance()->setRootPanel(&root_);
     vgui::App::getInstance()->setCursorPos(options_.width / 2, options_.height / 2);
     fill_client_table(table_);
-    bindings_[find_key("grave")->keynum] = "toggleconsole";
+    bindings_[find_key("grave")->keynum] = Binding{"toggleconsole", LineOrigin::operator_input};
     register_commands();
     register_renderer_cvars(console_);
 }
@@ -158,15 +160,16 @@ void ClientHost::key_event(const KeyCode &key, bool down) {
                                 os::key_message_flags(was_down || !down, !down)) != 0)
         return; // a hook discarded the message: the window never sees it
     auto bound = bindings_.find(key.keynum);
-    const char *binding = bound == bindings_.end() ? nullptr : bound->second.c_str();
+    const char *binding = bound == bindings_.end() ? nullptr : bound->second.line.c_str();
     if (ops_.key_event && !ops_.key_event(down ? 1 : 0, key.keynum, binding))
         return;
     if (!binding)
         return;
+    const LineOrigin origin = bound->second.origin;
     if (down)
-        console_.queue(binding);
+        console_.queue(binding, origin);
     else if (binding[0] == '+')
-        console_.queue("-" + std::string(binding + 1)); // the release half of a +command
+        console_.queue("-" + std::string(binding + 1), origin); // the release half of a +command
 }
 
 void ClientHost::mouse_move(int x, int y) { vgui::App::getInstance()->dispatchCursorMoved(x, y); }
@@ -227,7 +230,8 @@ void ClientHost::register_ui_commands() {
     console_.add_command("pause", [](const std::vector<std::string> &) {
         if (ClientHost *client = current())
             client->set_paused(!client->paused());
-    });
+    },
+        "pause: toggles the pause the client reports to the UI (the server stands still)");
     console_.add_command("set_state", [](const std::vector<std::string> &words) {
         ClientHost *client = current();
         if (!client)
@@ -238,7 +242,8 @@ void ClientHost::register_ui_commands() {
         }
         if (client->ops_.set_state)
             client->ops_.set_state(word_int(words[1]), word_int(words[2]));
-    });
+    },
+        "set_state <state> <value>: the engine's HUD and game-state call");
     console_.add_command("screenshot", [](const std::vector<std::string> &words) {
         ClientHost *client = current();
         if (!client)
@@ -249,10 +254,22 @@ void ClientHost::register_ui_commands() {
         }
         std::error_code error;
         std::filesystem::create_directories(client->options_.shot_dir, error);
-        const std::filesystem::path path = client->options_.shot_dir / (words[1] + ".png");
+        const std::string file = words[1] + ".png";
+        const std::filesystem::path path = client->options_.shot_dir / file;
+        // Made (or emptied) here first, so that a link of that name is
+        // followed only when it stays in the folder.
+        std::FILE *made = nullptr;
+        os::Containment where = os::replace_inside(client->options_.shot_dir.string(), file, &made);
+        if (where != os::Containment::inside) {
+            client->console_.printf("screenshot: %s %s %s; not written\n", path.c_str(), os::containment_text(where),
+                                    client->options_.shot_dir.c_str());
+            return;
+        }
+        std::fclose(made);
         if (client->write_png(path))
             client->console_.printf("devhost: wrote %s\n", path.c_str());
-    });
+    },
+        "screenshot <name>: writes the frame as <name>.png in the --shots folder");
 }
 
 void ClientHost::register_commands() {
@@ -261,7 +278,8 @@ void ClientHost::register_commands() {
     console_.add_command("toggleconsole", [](const std::vector<std::string> &) {
         if (ClientHost *client = current())
             client->set_host_keys_active(!client->host_keys_active());
-    });
+    },
+        "toggleconsole: switches the keys between the host's console and the UI");
     console_.add_command("bind", [](const std::vector<std::string> &words) {
         ClientHost *client = current();
         std::optional<KeyCode> key = words.size() >= 2 ? find_key(words[1]) : std::nullopt;
@@ -273,11 +291,12 @@ void ClientHost::register_commands() {
         if (words.size() == 2) {
             auto it = client->bindings_.find(key->keynum);
             client->console_.printf("\"%s\" = \"%s\"\n", words[1].c_str(),
-                                    it == client->bindings_.end() ? "" : it->second.c_str());
+                                    it == client->bindings_.end() ? "" : it->second.line.c_str());
             return;
         }
-        client->bindings_[key->keynum] = words[2];
-    });
+        client->bindings_[key->keynum] = Binding{words[2], client->console_.origin()};
+    },
+        "bind <key> [command]: binds a key to a console line, or shows its binding");
     console_.add_command("press", [](const std::vector<std::string> &words) {
         ClientHost *client = current();
         std::optional<KeyCode> key = words.size() >= 2 ? find_key(words[1]) : std::nullopt;
@@ -288,7 +307,8 @@ void ClientHost::register_commands() {
         }
         client->key_event(*key, true);
         client->key_event(*key, false);
-    });
+    },
+        "press <key>: presses and releases a key");
     console_.add_command("click", [](const std::vector<std::string> &words) {
         ClientHost *client = current();
         int32_t x = 0, y = 0;
@@ -301,7 +321,8 @@ void ClientHost::register_commands() {
         client->mouse_move(x, y);
         client->mouse_button(code, true);
         client->mouse_button(code, false);
-    });
+    },
+        "click <x> <y> [right]: moves the cursor there and clicks");
 }
 
 } // namespace devhost

@@ -114,7 +114,13 @@ private:
     bool paused_ = false;
     bool console_open_ = false;
     std::set<int> keys_down_;
-    std::map<int, std::string> bindings_;
+    // A bound line keeps the origin of the "bind" line that set it: a
+    // modification's cfg binds keys too.
+    struct Binding {
+        std::string line;
+        LineOrigin origin;
+    };
+    std::map<int, Binding> bindings_;
     int game_view_paints_ = 0;
     int mouse_resets_ = 0;
 };

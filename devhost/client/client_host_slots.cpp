@@ -5,13 +5,13 @@
 // ignored, a screen record of the wrong size is refused.
 #include "client/client_host.h"
 #include "client/token_parser.h"
+#include "client/ui_command_help.h"
 
 #include "vgui/app.h"
 #include "vgui/font.h"
 
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 namespace devhost {
@@ -37,17 +37,19 @@ float get_cvar_float(const char *name) { return name ? host().console().cvar_flo
 void add_command(const char *name, void (*handler)(void)) {
     if (!name || !*name || !handler)
         return;
-    host().console().add_command(name, [handler](const std::vector<std::string> &) { handler(); });
+    host().console().add_command(name, [handler](const std::vector<std::string> &) { handler(); },
+                                 ui_command_help(name));
 }
 
 // The dev host runs client and server in one process, both behind one
 // console, so commands for either side are queued there alike.
 // What the library sends runs right after the console line (or the key,
 // click or frame) that made it send, in the order sent, ahead of lines that
-// were queued before (the rest of a config file).
+// were queued before (the rest of a config file). The library's lines are
+// the modification's: its data and the levels choose what they say.
 void queue_command(const char *text) {
     if (text)
-        host().console().insert_next(text);
+        host().console().insert_next(text, LineOrigin::modification);
 }
 
 int32_t cmd_argc() { return host().console().argc(); }
@@ -99,9 +101,7 @@ void reset_mouse() { host().reset_mouse(); }
 void play_sound(const char *name, float volume) {
     const char *shown = name ? name : "(null)";
     host().console().printf("[sound] %s (volume %.2f)\n", shown, volume);
-    std::error_code error;
-    const std::filesystem::path path = name ? host().game().resolve(name) : std::filesystem::path();
-    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+    if (!name || !host().game().has(name))
         host().console().printf("devhost: warning: sound \"%s\" is missing from the game folder\n", shown);
 }
 

@@ -7,9 +7,8 @@
 
 #include "os/module.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace devhost {
@@ -60,13 +59,17 @@ bool plain_name(const std::string &name) {
     return true;
 }
 
-// The save file of a name, or empty (after a message) for a refused name.
-fs::path save_path(ServerHost &server, const char *command, const std::string &name) {
-    fs::path path = plain_name(name) ? server.game().resolve("save/" + name + ".sav") : fs::path();
-    if (path.empty())
-        server.console().printf("%s: \"%s\" is not a save name (letters, digits, '_' and '-' only)\n", command,
-                                name.c_str());
-    return path;
+// The folder of the saves, below the game folder.
+const std::string save_folder = "save";
+
+// The game-folder name of a save, or empty (after a message) for a refused
+// name.
+std::string save_path(ServerHost &server, const char *command, const std::string &name) {
+    if (plain_name(name))
+        return save_folder + "/" + name + ".sav";
+    server.console().printf("%s: \"%s\" is not a save name (letters, digits, '_' and '-' only)\n", command,
+                            name.c_str());
+    return {};
 }
 
 // ---- collecting and writing
@@ -99,46 +102,47 @@ SavedGame collect(ServerHost &server, const SaveExports &vm) {
 
 // Writes beside the target and renames over it, so a failed write never
 // leaves half a save where a good one was; a failed one leaves no partial
-// file either.
-bool write_file(const fs::path &path, const std::string &bytes, std::string &why) {
+// file either. The save folder must lie inside the game folder (it may be a
+// link that a modification shipped).
+bool write_file(const GameFolder &game, const std::string &relative, const std::string &bytes, std::string &why) {
     std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    fs::path partial = path;
-    partial += ".partial";
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    fs::create_directories(game.resolve(save_folder), error);
+    const std::string partial = relative + ".partial";
+    std::FILE *out = game.has(save_folder, true) ? game.create(partial) : nullptr;
     if (!out) {
-        why = "cannot write " + partial.string();
+        why = "cannot write " + game.resolve(partial).string();
         return false;
     }
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        why = "cannot write " + partial.string();
-    else if (fs::rename(partial, path, error); error)
-        why = "cannot rename to " + path.string() + ": " + error.message();
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (std::fclose(out) != 0 || !written)
+        why = "cannot write " + game.resolve(partial).string();
+    else if (!game.rename(partial, relative))
+        why = "cannot rename to " + game.resolve(relative).string();
     else
         return true;
-    fs::remove(partial, error);
+    fs::remove(game.resolve(partial), error);
     return false;
 }
 
 // ---- reading and restoring
 
-bool read_file(const fs::path &path, std::string &bytes, std::string &why) {
-    std::error_code error;
-    std::uintmax_t size = fs::file_size(path, error);
-    if (error) {
-        why = "no saved game " + path.string();
+bool read_file(const GameFolder &game, const std::string &relative, std::string &bytes, std::string &why) {
+    std::FILE *in = game.open(relative);
+    if (!in) {
+        why = "no saved game " + game.resolve(relative).string();
         return false;
     }
-    if (size > max_save_size) {
-        why = "file too large";
+    long size = std::fseek(in, 0, SEEK_END) == 0 ? std::ftell(in) : -1;
+    if (size < 0 || static_cast<std::uintmax_t>(size) > max_save_size || std::fseek(in, 0, SEEK_SET) != 0) {
+        std::fclose(in);
+        why = size < 0 ? "cannot read " + game.resolve(relative).string() : "file too large";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        why = "cannot read " + path.string();
+    bytes.resize(static_cast<size_t>(size));
+    const bool read = std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
+    std::fclose(in);
+    if (!read) {
+        why = "cannot read " + game.resolve(relative).string();
         return false;
     }
     return true;
@@ -183,7 +187,7 @@ void apply(ServerHost &server, const SaveExports &vm, const SavedGame &game, con
 
 bool save_game(ServerHost &server, const std::string &name) {
     Console &console = server.console();
-    fs::path path = save_path(server, "save", name);
+    const std::string path = save_path(server, "save", name);
     SaveExports vm;
     if (path.empty() || !find_save_exports(server, vm))
         return false;
@@ -199,7 +203,7 @@ bool save_game(ServerHost &server, const std::string &name) {
         console.printf("save: %s: %s; not saved\n", name.c_str(), why.c_str());
         return false;
     }
-    if (!write_file(path, encode_save(game), why)) {
+    if (!write_file(server.game(), path, encode_save(game), why)) {
         console.printf("save: %s\n", why.c_str());
         return false;
     }
@@ -210,14 +214,14 @@ bool save_game(ServerHost &server, const std::string &name) {
 
 bool load_game(ServerHost &server, const std::string &name) {
     Console &console = server.console();
-    fs::path path = save_path(server, "load", name);
+    const std::string path = save_path(server, "load", name);
     SaveExports vm;
     if (path.empty() || !find_save_exports(server, vm))
         return false;
     std::string bytes, why;
     SavedGame game;
     WorldSnapshot world;
-    if (!read_file(path, bytes, why) || !decode_save(bytes, game, why) ||
+    if (!read_file(server.game(), path, bytes, why) || !decode_save(bytes, game, why) ||
         !decode_saved_world(server, game, world, why)) {
         console.printf("load: %s: %s; nothing was changed\n", name.c_str(), why.c_str());
         return false;
@@ -243,9 +247,9 @@ bool load_game(ServerHost &server, const std::string &name) {
 // names load would refuse are passed over.
 std::string newest_save_name(ServerHost &server) {
     std::error_code error;
-    const fs::path folder = server.game().resolve("save");
-    if (folder.empty() || !fs::is_directory(folder, error))
+    if (!server.game().has(save_folder, true))
         return {};
+    const fs::path folder = server.game().resolve(save_folder);
     std::string newest;
     fs::file_time_type newest_time{};
     for (const fs::directory_entry &entry : fs::directory_iterator(folder, error)) {
@@ -278,15 +282,18 @@ void register_save_commands(ServerHost &server) {
             server.console().print("usage: save <name>\n");
         else
             save_game(server, words[1]);
-    });
+    },
+        "save <name>: saves the game to <game>/save/<name>.sav");
     server.console().add_command("load", [&server](const std::vector<std::string> &words) {
         if (words.size() != 2)
             server.console().print("usage: load <name>\n");
         else
             load_game(server, words[1]);
-    });
+    },
+        "load <name>: loads <game>/save/<name>.sav");
     // The UI library's load confirmation answers Yes with this line.
-    server.console().add_command("quickload2", [&server](const std::vector<std::string> &) { load_newest_game(server); });
+    server.console().add_command("quickload2", [&server](const std::vector<std::string> &) { load_newest_game(server); },
+        "quickload2: loads the newest save");
 }
 
 } // namespace devhost

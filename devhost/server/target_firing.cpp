@@ -57,9 +57,10 @@ void TargetFiring::use(int32_t index, const ms_entity *activator, int32_t code, 
     if (std::string_view(classname) == "func_door")
         toggle_door(world_, index);
     // The level's own line runs next, before lines queued earlier (a config
-    // file's later lines), as the firing's immediate consequence.
+    // file's later lines), as the firing's immediate consequence. The level
+    // came with the modification, and so does its line.
     if (const std::string &command = world_.state(index).console_command; !command.empty())
-        console_.insert_next(command);
+        console_.insert_next(command, LineOrigin::modification);
     const std::string &function = world_.state(index).use_function;
     if (function.empty() || !run_)
         return;

@@ -7,6 +7,7 @@
 #include "os/tests/temp_folder.h"
 #include "vgui/app.h"
 #include "vgui/bitmap.h"
+#include "vgui/cursor.h"
 #include "vgui/image_panel.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,32 @@ TEST_F(ClientHostTest, BoundKeysRunThroughTheKeyFilterAndTheHookChain) {
     EXPECT_EQ(client->ops().key_event(1, 'j', nullptr), 1);
 }
 
+// A bound line keeps the origin of the "bind" line, and a press by a line of
+// the modification makes the bound line the modification's too: neither
+// reaches the operator's ms_ settings.
+TEST_F(ClientHostTest, ABoundLineKeepsTheOriginOfWhoBoundAndPressed) {
+    using devhost::LineOrigin;
+    struct Case {
+        LineOrigin bound_by;
+        LineOrigin pressed_by;
+        bool sets;
+    } cases[] = {
+        {LineOrigin::operator_input, LineOrigin::operator_input, true},
+        {LineOrigin::modification, LineOrigin::operator_input, false},
+        {LineOrigin::operator_input, LineOrigin::modification, false},
+    };
+    for (const Case &c : cases) {
+        console.cvar_set("ms_script_budget_ms", "5000");
+        console.queue("bind k \"ms_script_budget_ms 7\"", c.bound_by);
+        console.run_queue();
+        console.queue("press k", c.pressed_by);
+        console.run_queue();
+        console.run_queue(); // the bound line, queued by the press
+        EXPECT_EQ(console.cvar_string("ms_script_budget_ms"), c.sets ? "7" : "5000")
+            << static_cast<int>(c.bound_by) << " " << static_cast<int>(c.pressed_by);
+    }
+}
+
 TEST_F(ClientHostTest, RepeatedPressCarriesTheAutoRepeatBit) {
     static std::vector<os::LPARAM> flags;
     flags.clear();
@@ -186,6 +213,42 @@ TEST_F(ClientHostTest, MouseInputReachesThePanelUnderTheCursor) {
     console.execute("click 105 105 right");
     EXPECT_EQ(target.pressed, vgui::MouseCode::right);
     target.setParent(nullptr);
+}
+
+// "click" takes any int; one past the screen lands on its edge pixel, where
+// a panel in the corner gets it, and the frame with the pointer there paints.
+TEST_F(ClientHostTest, AClickOffTheScreenLandsOnItsEdge) {
+    struct Corner : vgui::Panel {
+        using Panel::Panel;
+        void internalMousePressed(vgui::MouseCode) override { ++pressed; }
+        int pressed = 0;
+    } corner(310, 0, 10, 240); // the right-hand column of the 320 x 240 screen
+    corner.setParent(&client->root());
+    vgui::App *app = vgui::App::getInstance();
+    vgui::Cursor arrow(vgui::Cursor::Shape::arrow); // shown, as while a menu is open
+    vgui::Cursor *shown = app->getCursorOveride();
+    app->setCursorOveride(&arrow);
+    struct Case {
+        const char *line;
+        int x, y, corner_presses;
+    };
+    const Case cases[] = {{"click 2147483647 2147483647", 319, 239, 1},
+                          {"click -2147483648 -2147483648", 0, 0, 0},
+                          {"click 2147483647 -2147483648", 319, 0, 1},
+                          {"click 99999 120 right", 319, 120, 1},
+                          {"click 160 120", 160, 120, 0}};
+    for (const Case &c : cases) {
+        corner.pressed = 0;
+        console.execute(c.line);
+        int x, y;
+        app->getCursorPos(x, y);
+        EXPECT_EQ(x, c.x) << c.line;
+        EXPECT_EQ(y, c.y) << c.line;
+        EXPECT_EQ(corner.pressed, c.corner_presses) << c.line;
+        client->run_frame(0.1f); // paints the pointer at the edge
+    }
+    app->setCursorOveride(shown);
+    corner.setParent(nullptr);
 }
 
 TEST_F(ClientHostTest, WindowAppearingUnderAStillCursorIsEnteredAtTheNextFrame) {

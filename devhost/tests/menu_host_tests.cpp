@@ -85,8 +85,8 @@ TEST(ConsoleInsertNext, WhatOneLineSendsRunsNextInOrder) {
     console.set_echo(false);
     std::string ran;
     console.add_command("send", [&](const std::vector<std::string> &) {
-        console.insert_next("x");
-        console.insert_next("y;z");
+        console.insert_next("x", devhost::LineOrigin::modification);
+        console.insert_next("y;z", devhost::LineOrigin::modification);
     });
     for (const char *name : {"a", "b", "x", "y", "z"})
         console.add_command(name, [&ran, name](const std::vector<std::string> &) { ran += name; });

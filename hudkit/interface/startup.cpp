@@ -4,6 +4,7 @@
 #include "host_calls.h"
 #include "viewport/viewport.h"
 
+#include "resources/load_budget.h"
 #include "resources/text_lookup.h"
 
 #include "vgui/border_layout.h"
@@ -52,6 +53,7 @@ void init() {
     vgui::Panel *root = prepare_root_panel();
     con_print("\n*** Initializing HUDKIT...\n");
     read_screen_info();
+    reset_load_budget();
     rebuild_packages();
     build_or_reset_viewport(root);
 }

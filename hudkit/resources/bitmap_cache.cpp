@@ -2,6 +2,7 @@
 #include "resources/bitmap_cache.h"
 
 #include "interface/host_calls.h"
+#include "resources/load_budget.h"
 #include "resources/memory_input_stream.h"
 
 #include <new>
@@ -42,12 +43,22 @@ vgui::BitmapTGA *BitmapCache::LoadTGA(const char *path, uint8_t key) {
         con_print("Failed\n");
         return nullptr;
     }
+    // Checked before decoding: past the level's budget the image is a file
+    // that does not load, and it is tried again (and refused) at each call.
+    const uint64_t pixels = tga_declared_pixels(data, length);
+    if (!fits_pixels(pixels)) {
+        free_file(data);
+        con_print("Failed\n");
+        report_pixels_over(path, pixels);
+        return nullptr;
+    }
     vgui::BitmapTGA *bitmap = decode(data, length);
     free_file(data);
     if (!bitmap) {
         con_print("Failed\n");
         return nullptr;
     }
+    take_pixels(pixels);
     con_print("OK\n");
     BitmapCacheEntry entry;
     entry.bitmap = bitmap;

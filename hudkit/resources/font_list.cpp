@@ -3,6 +3,7 @@
 
 #include "interface/host_calls.h"
 #include "interface/startup.h"
+#include "resources/load_budget.h"
 
 #include <cstdio>
 #include <new>
@@ -75,6 +76,14 @@ vgui::Font *FontList::LoadFont(const char *name) {
         con_print("OK\n");
         return same;
     }
+    // Past the level's budget the font is a file that does not load.
+    const uint64_t pixels = tga_declared_pixels(data, length);
+    if (!fits_pixels(pixels)) {
+        free_file(data);
+        con_print("Failed\n");
+        report_pixels_over(path.c_str(), pixels);
+        return default_font();
+    }
     std::unique_ptr<vgui::Font> font = make_bitmap_font(data, length);
     // The toolkit falls back to the system font for data it cannot read as a
     // bitmap font; that is a failed load, not an "OK" in another face.
@@ -83,6 +92,7 @@ vgui::Font *FontList::LoadFont(const char *name) {
         con_print("Bad Font\n");
         return default_font();
     }
+    take_pixels(pixels);
     con_print("OK\n");
     return files_.keep(path, data, length, std::move(font));
 }

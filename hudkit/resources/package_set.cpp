@@ -2,6 +2,9 @@
 #include "package_set.h"
 
 #include "interface/host_calls.h"
+#include "resources/load_budget.h"
+
+#include "os/contained_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -77,15 +80,25 @@ void PackageSet::LoadPackage(const char *name) {
         return;
     con_dprintf("HUDKIT: Loading package \"%s\"... ", name);
     std::FILE *file = nullptr;
+    os::Containment where = os::Containment::bad_name;
     if (package_name_allowed(name)) {
-        std::string path = std::string(get_game_dir()) + "/system/" + name + ".dat";
-        file = std::fopen(path.c_str(), "rb");
+        std::string path = std::string("system/") + name + ".dat";
+        std::replace(path.begin(), path.end(), '\\', '/');
+        where = os::open_inside(get_game_dir(), path, &file);
     }
     if (!file) {
-        con_print("Failed\n");
+        // A link out of the game folder is named, so the mod maker sees why.
+        con_print(where == os::Containment::outside ? "Failed (it leads outside the game folder)\n" : "Failed\n");
         return;
     }
-    packages_.push_back(std::make_unique<StringPackage>(file, name));
+    auto package = std::make_unique<StringPackage>(file, name, package_entries_left());
+    if (package->too_large()) {
+        con_print("Failed\n");
+        report_entries_over(name);
+        return;
+    }
+    take_package_entries(package->entries().size());
+    packages_.push_back(std::move(package));
     con_dprintf("(%u)\n", packages_.back()->header_count());
 }
 

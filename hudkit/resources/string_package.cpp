@@ -75,7 +75,7 @@ bool read_entry(DirectoryReader &in, PackageEntry &entry) {
 
 } // namespace
 
-StringPackage::StringPackage(std::FILE *file, const char *name) : file_(file) {
+StringPackage::StringPackage(std::FILE *file, const char *name, size_t most_entries) : file_(file) {
     std::snprintf(name_, sizeof name_, "%s", name ? name : "");
     if (!file_)
         return;
@@ -85,12 +85,12 @@ StringPackage::StringPackage(std::FILE *file, const char *name) : file_(file) {
     std::setvbuf(file_.get(), nullptr, _IONBF, 0);
     if (std::fseek(file_.get(), 0, SEEK_END) == 0)
         file_size_ = std::ftell(file_.get());
-    read_directory();
+    read_directory(most_entries);
 }
 
 bool StringPackage::read_bytes(void *out, size_t size) { return std::fread(out, 1, size, file_.get()) == size; }
 
-void StringPackage::read_directory() {
+void StringPackage::read_directory(size_t most_entries) {
     unsigned char count[4];
     if (std::fseek(file_.get(), header_size, SEEK_SET) != 0 || !read_bytes(count, sizeof count))
         return;
@@ -103,6 +103,11 @@ void StringPackage::read_directory() {
         PackageEntry entry;
         if (!read_entry(in, entry) || entry.name[0] == '\0')
             break;
+        if (entries_.size() == most_entries) {
+            too_large_ = true;
+            entries_ = {};
+            return;
+        }
         entries_.push_back(entry);
     }
 }

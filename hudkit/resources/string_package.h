@@ -16,6 +16,7 @@
 // caller's buffer is refused.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -36,8 +37,13 @@ struct PackageEntry {
 class StringPackage {
 public:
     // Takes over an open stream (null gives an empty package) and reads the
-    // directory. `name` is cut to 63 characters.
-    StringPackage(std::FILE *file, const char *name);
+    // directory, at most `most_entries` of it (see too_large). `name` is cut
+    // to 63 characters.
+    StringPackage(std::FILE *file, const char *name, size_t most_entries = SIZE_MAX);
+
+    // True when the directory went on past `most_entries`: the entries read
+    // are dropped, and the package is one that does not load.
+    bool too_large() const { return too_large_; }
 
     const char *name() const { return name_; }
     // The count from the file header, whatever the directory really held.
@@ -58,7 +64,7 @@ private:
         void operator()(std::FILE *file) const { std::fclose(file); }
     };
 
-    void read_directory();
+    void read_directory(size_t most_entries);
     bool read_bytes(void *out, size_t size);
 
     std::unique_ptr<std::FILE, FileCloser> file_;
@@ -66,6 +72,7 @@ private:
     uint32_t header_count_ = 0;
     long file_size_ = 0; // checked before a text is read into the caller's buffer
     std::vector<PackageEntry> entries_;
+    bool too_large_ = false;
 };
 
 } // namespace hudkit

@@ -4,6 +4,7 @@
 #include "fake_platform.h"
 #include "gfx_config.h"
 #include "temp_folder.h"
+#include "window_start.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,13 @@ protected:
     fs::path marker() const { return launcher_folder() / "running.ini"; }
 
     ContinueOutcome run(StartMode mode = StartMode::Window) { return RunContinue(platform, choices, mode); }
+
+    std::map<std::string, std::string> all_stored() const {
+        std::map<std::string, std::string> expected{{"Settings/NotFirstRun", "1"}};
+        for (int number = 1; number <= box_count; ++number)
+            expected["Settings/Setting" + std::to_string(number)] = std::to_string(choices.box(number));
+        return expected;
+    }
 
     TempFolder root_folder;
     fs::path root = root_folder.path();
@@ -163,10 +171,7 @@ TEST_F(ContinueRun, MarkerIsEmptiedWhenItExists) {
 TEST_F(ContinueRun, FromTheWindowWritesGfxConfigAndStoresAllChoices) {
     EXPECT_EQ(run(StartMode::Window), ContinueOutcome::EngineStarted);
     EXPECT_EQ(read_text(gfx_cfg()), GfxConfigText(choices));
-    std::map<std::string, std::string> expected{{"Settings/NotFirstRun", "1"}};
-    for (int number = 1; number <= box_count; ++number)
-        expected["Settings/Setting" + std::to_string(number)] = std::to_string(choices.box(number));
-    EXPECT_EQ(platform.settings, expected);
+    EXPECT_EQ(platform.settings, all_stored());
 }
 
 TEST_F(ContinueRun, AutomaticStartKeepsGfxConfigAndStoresOnlyTheRunFlag) {
@@ -186,6 +191,64 @@ TEST_F(ContinueRun, LauncherFileNameNamesTheGameFolder) {
     ASSERT_EQ(platform.starts.size(), 1u);
     EXPECT_EQ(platform.starts[0].parameters, "-gl -32bpp -game emberfall emberfall");
 }
+
+// ---- window creation: the automatic start and the window it leaves ----
+
+struct CreationCase {
+    const char *name;
+    const char *not_first_run; // null: never stored
+    const char *arguments;     // after the program path
+    bool engine_present;
+    bool driver_present;
+    CreationEnd end;
+    StartMode window_mode;
+    std::size_t starts;
+};
+
+void PrintTo(const CreationCase &c, std::ostream *out) { *out << c.name; }
+
+class StartAtWindowCreation : public ContinueRun, public ::testing::WithParamInterface<CreationCase> {};
+
+// Whatever stopped an automatic start, the window that is then shown
+// continues as a first run's does.
+TEST_P(StartAtWindowCreation, EndsWithTheEngineOrAWindowThatContinuesAsAFirstRun) {
+    const CreationCase &c = GetParam();
+    if (c.not_first_run)
+        platform.settings["Settings/NotFirstRun"] = c.not_first_run;
+    platform.command_line_text = platform.launcher_path_text + c.arguments;
+    if (!c.engine_present)
+        fs::remove(engine() / "hl");
+    if (!c.driver_present)
+        fs::remove(launcher_folder() / "nightdrv.dll");
+    write_text(gfx_cfg(), "kept");
+
+    const WindowStart start = StartAtCreation(platform, choices);
+    EXPECT_EQ(start.end, c.end);
+    EXPECT_EQ(start.AutoStart, c.window_mode);
+    EXPECT_EQ(platform.starts.size(), c.starts);
+    // An automatic start, stopped or not, leaves gfx.cfg alone.
+    EXPECT_EQ(read_text(gfx_cfg()), "kept");
+    if (start.end == CreationEnd::EngineStarted)
+        return;
+
+    // The player, back at the window, continues with everything in place.
+    write_text(engine() / "hl", "engine");
+    write_text(launcher_folder() / "nightdrv.dll", "SHIM");
+    choices.index = {3, 1, 1, 1, 3, 3, 3, 1, 1, 3, 2};
+    EXPECT_EQ(RunContinue(platform, choices, start.AutoStart), ContinueOutcome::EngineStarted);
+    EXPECT_EQ(read_text(gfx_cfg()), GfxConfigText(choices));
+    EXPECT_EQ(platform.settings, all_stored());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, StartAtWindowCreation,
+    ::testing::Values(
+        CreationCase{"FirstRun", nullptr, "", true, true, CreationEnd::ShowWindow, StartMode::Window, 0},
+        CreationCase{"Setup", "1", " -setup", true, true, CreationEnd::ShowWindow, StartMode::Window, 0},
+        CreationCase{"StoredRun", "1", "", true, true, CreationEnd::EngineStarted, StartMode::Automatic, 1},
+        CreationCase{"StoredRunEngineMissing", "1", "", false, true, CreationEnd::ShowWindow, StartMode::Window, 0},
+        CreationCase{"StoredRunDriverDeclined", "1", "", true, false, CreationEnd::ShowWindow, StartMode::Window, 0}),
+    [](const ::testing::TestParamInfo<CreationCase> &param_info) { return std::string(param_info.param.name); });
 
 } // namespace
 } // namespace launcher::testing

@@ -1,6 +1,7 @@
 // launcher_window_test.cpp - the real launcher window, headless, driven with
 // key and mouse events through its platform window, over the fake platform.
 #include "fake_platform.h"
+#include "gfx_config.h"
 #include "launcher_window.h"
 #include "preset_table.h"
 #include "temp_folder.h"
@@ -77,6 +78,21 @@ protected:
     }
     static void click(TForm1 &form, QWidget *over) {
         QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, over->geometry().center());
+    }
+    static void double_click(TForm1 &form, QWidget *over) {
+        QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, over->geometry().center());
+    }
+    // An open list is a window of its own, which has the keyboard.
+    static QWindow *open_list(QComboBox *box) {
+        box->showPopup();
+        return box->view()->window()->windowHandle();
+    }
+
+    std::map<std::string, std::string> all_stored(const Choices &choices) const {
+        std::map<std::string, std::string> expected{{"Settings/NotFirstRun", "1"}};
+        for (int number = 1; number <= box_count; ++number)
+            expected["Settings/Setting" + std::to_string(number)] = std::to_string(choices.box(number));
+        return expected;
     }
 
     TempFolder root;
@@ -215,26 +231,34 @@ TEST_F(LauncherWindow, StoredRunStartsTheEngineWithoutShowingTheWindow) {
     EXPECT_FALSE(fs::exists(root / "gfx.cfg"));
 }
 
-TEST_F(LauncherWindow, FailedAutomaticStartShowsTheWindowAndStaysAutomatic) {
+// The window after a stopped automatic start is the first run's: its
+// caption and colour, and a Continue that writes gfx.cfg and stores what
+// the player chose there.
+TEST_F(LauncherWindow, FailedAutomaticStartShowsAWindowThatKeepsThePlayersChoices) {
     Choices stored = preset_choices(1);
     store_previous_run(stored);
+    write_text(root / "gfx.cfg", "from the last time the window was used");
     TForm1 form(platform);
     EXPECT_EQ(platform.message_texts(), std::vector<std::string>{"Failed to start hl.exe!"});
     EXPECT_FALSE(form.application_ended());
-    EXPECT_TRUE(form.windowTitle().isEmpty()); // shown without being prepared
+    EXPECT_EQ(form.auto_start(), StartMode::Window);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Nightwell: Emberfall"));
+    EXPECT_EQ(form.palette().color(QPalette::Window), QColor(77, 77, 77));
     form.show();
     EXPECT_EQ(form.current_choices(), stored);
+    EXPECT_TRUE(form.grab().toImage().save(QStringLiteral(NW_BINARY_DIR "/launcher_window_after_failed_start.png")));
 
-    // The player changes the level and continues: still no gfx.cfg and only
-    // the run flag stored, since AutoStart stays as it was.
+    // The player picks "Максимальное" and continues.
     install_engine();
     box(form, 1)->setFocus();
     press(form, Qt::Key_Down);
+    press(form, Qt::Key_Down);
+    EXPECT_EQ(box(form, 1)->currentText(), QStringLiteral("Максимальное"));
     press(form, Qt::Key_Return);
     EXPECT_TRUE(form.application_ended());
     EXPECT_EQ(platform.starts.size(), 1u);
-    EXPECT_FALSE(fs::exists(root / "gfx.cfg"));
-    EXPECT_EQ(platform.settings["Settings/Setting1"], "1");
+    EXPECT_EQ(read_text(root / "gfx.cfg"), GfxConfigText(preset_choices(3)));
+    EXPECT_EQ(platform.settings, all_stored(preset_choices(3)));
 }
 
 TEST_F(LauncherWindow, EnterFromTheWindowContinuesWithTheShownChoices) {
@@ -248,6 +272,32 @@ TEST_F(LauncherWindow, EnterFromTheWindowContinuesWithTheShownChoices) {
     EXPECT_EQ(read_text(root / "gfx.cfg").substr(0, 120).find("// MEDIUM QUALITY") != std::string::npos, true);
     EXPECT_EQ(platform.settings["Settings/Setting1"], "1");
     EXPECT_EQ(platform.settings["Settings/NotFirstRun"], "1");
+}
+
+// The open list has the keyboard, yet Esc and Enter act as on its box:
+// Esc ends the launcher, Enter picks the highlighted item and continues.
+TEST_F(LauncherWindow, EscapeAndEnterActWhileABoxsListIsOpen) {
+    for (int number = 1; number <= box_count; ++number) {
+        FakePlatform quits = platform; // the same installation, nothing recorded yet
+        TForm1 form(quits);
+        form.show();
+        QTest::keyClick(open_list(box(form, number)), Qt::Key_Escape);
+        EXPECT_EQ(quits.end_requests, 1) << "ComboBox" << number;
+        EXPECT_TRUE(quits.messages.empty()) << "ComboBox" << number;
+    }
+
+    install_engine();
+    TForm1 form(platform);
+    form.show();
+    QWindow *list = open_list(box(form, 1));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(box(form, 1)->view()->isVisible());
+    EXPECT_TRUE(form.application_ended());
+    EXPECT_EQ(platform.end_requests, 1);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(read_text(root / "gfx.cfg"), GfxConfigText(preset_choices(3)));
+    EXPECT_EQ(platform.settings, all_stored(preset_choices(3)));
 }
 
 TEST_F(LauncherWindow, FadesInToFullOpacityAfterTwentyFiveTicks) {
@@ -292,6 +342,28 @@ TEST_F(LauncherWindow, ActionLabelsLightUpUnderTheMouseAndActOnClick) {
     EXPECT_EQ(platform.end_requests, 0);
     click(form, label(form, "Label2"));
     EXPECT_EQ(platform.end_requests, 1);
+}
+
+// Each label acts once for a double click: the title opens one page,
+// Continue stops once at the missing engine, Exit asks once to end.
+TEST_F(LauncherWindow, DoubleClickOnAnActionLabelActsOnce) {
+    struct Case {
+        const char *label;
+        std::size_t opened, messages;
+        int end_requests;
+    };
+    for (const Case &c : {Case{"Label15", 1, 0, 0}, Case{"Label1", 0, 1, 0}, Case{"Label2", 0, 0, 1}}) {
+        FakePlatform clicked = platform; // the same installation, nothing recorded yet
+        TForm1 form(clicked);
+        form.show();
+        double_click(form, label(form, c.label));
+        EXPECT_EQ(clicked.opened.size(), c.opened) << c.label;
+        EXPECT_EQ(clicked.messages.size(), c.messages) << c.label;
+        EXPECT_EQ(clicked.end_requests, c.end_requests) << c.label;
+        // A click after the double click is a click again.
+        click(form, label(form, "Label15"));
+        EXPECT_EQ(clicked.opened.size(), c.opened + 1) << c.label;
+    }
 }
 
 } // namespace

@@ -6,11 +6,14 @@
 #include "resource_ids.h"
 #include "stored_choices.h"
 #include "test_report.h"
+#include "window_start.h"
 
 #include "os/wide_text.h"
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace launcher {
@@ -95,6 +98,9 @@ void TForm1::create_window() {
     icon_ = LoadIconW(instance_, MAKEINTRESOURCEW(application_icon_id));
     WNDCLASSEXW type{};
     type.cbSize = sizeof type;
+    // The second press of a double click comes as a double click of its
+    // own, which is how the labels tell it from a new click.
+    type.style = CS_DBLCLKS;
     type.lpfnWndProc = window_procedure;
     type.hInstance = instance_;
     type.hIcon = icon_;
@@ -145,12 +151,13 @@ void TForm1::add_box(const BoxSpec &layout) {
 
 // ---- events ----
 
+// A stopped automatic start leaves the window to be shown, prepared and
+// continuing as a first run's, so that the player can try again or quit.
 void TForm1::FormCreate() {
-    AutoStart = DecideAutoStart(platform_);
-    if (AutoStart == StartMode::Automatic) {
-        // A stop leaves the window to be shown, unprepared, so that the
-        // player can try again or quit.
-        acContinueExecute();
+    const WindowStart start = StartAtCreation(platform_, current_choices());
+    AutoStart = start.AutoStart;
+    if (start.end == CreationEnd::EngineStarted) {
+        end_application();
         return;
     }
     prepare_window();
@@ -210,13 +217,17 @@ void TForm1::Timer1Timer() {
     }
 }
 
+// Enter in an open list is used up: the item it picks is picked here.
 bool TForm1::preview_message(MSG &message) {
     if (!window_ || (message.hwnd != window_ && !IsChild(window_, message.hwnd)))
         return false;
     if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE)
         FormKeyPress(escape_char);
-    else if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN)
+    else if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+        const bool picks = take_highlighted_item(message.hwnd);
         FormKeyPress(enter_char);
+        return picks;
+    }
     // Tab and Shift+Tab move between the boxes; everything else goes on.
     if (message.message == WM_KEYDOWN && message.wParam == VK_TAB)
         return IsDialogMessageW(window_, &message) != 0;
@@ -253,7 +264,10 @@ LRESULT TForm1::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         mouse_left();
         return 0;
     case WM_LBUTTONDOWN:
-        mouse_pressed(point_of(lparam));
+        mouse_pressed(point_of(lparam), PressKind::Single);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        mouse_pressed(point_of(lparam), PressKind::SecondOfDouble);
         return 0;
     case WM_LBUTTONUP:
         mouse_released(point_of(lparam));
@@ -291,6 +305,26 @@ LRESULT TForm1::handle(UINT message, WPARAM wparam, LPARAM lparam) {
 void TForm1::command(WPARAM wparam, LPARAM) {
     if (HIWORD(wparam) == CBN_SELCHANGE && LOWORD(wparam) == first_box_id + level_box)
         ComboBox1Change();
+    if (HIWORD(wparam) == CBN_DROPDOWN && report_)
+        report_->line("list open " + std::to_string(LOWORD(wparam) - first_box_id));
+}
+
+// Enter in an open list picks the item under the highlight, as the list
+// itself would, before Continue reads the boxes: the player continues with
+// what they see chosen. Picking a level applies its preset as a mouse pick
+// does. False when `focused` is no box with its list open.
+bool TForm1::take_highlighted_item(HWND focused) {
+    const auto box = std::find(boxes_.begin(), boxes_.end(), focused);
+    if (box == boxes_.end() || !SendMessageW(focused, CB_GETDROPPEDSTATE, 0, 0))
+        return false;
+    const LRESULT highlighted = SendMessageW(focused, CB_GETCURSEL, 0, 0);
+    SendMessageW(focused, CB_SHOWDROPDOWN, FALSE, 0);
+    if (highlighted == CB_ERR)
+        return true;
+    SendMessageW(focused, CB_SETCURSEL, static_cast<WPARAM>(highlighted), 0);
+    if (box == boxes_.begin())
+        ComboBox1Change();
+    return true;
 }
 
 // The focus stays with the box that had it while the window was inactive,
@@ -408,24 +442,28 @@ void TForm1::set_hover(const Label *label) {
         report_->line(std::string("hover ") + (label ? label->layout.name : "none"));
 }
 
-void TForm1::mouse_pressed(POINT at) {
-    pressed_ = action_label_at(at);
-    if (pressed_)
+std::optional<LabelRole> TForm1::action_role_at(POINT at) const {
+    const Label *label = action_label_at(at);
+    return label ? std::optional<LabelRole>(label->layout.role) : std::nullopt;
+}
+
+// The mouse is held until the release, so that the release comes here
+// wherever it happens.
+void TForm1::mouse_pressed(POINT at, PressKind kind) {
+    const std::optional<LabelRole> under = action_role_at(at);
+    clicks_.pressed(under, kind);
+    if (under)
         SetCapture(window_);
 }
 
-// A click is a release over the label the button went down on.
 void TForm1::mouse_released(POINT at) {
-    const Label *label = pressed_;
-    pressed_ = nullptr;
     ReleaseCapture();
-    if (!label || label != action_label_at(at))
-        return;
-    if (label->layout.role == LabelRole::Continue)
+    const std::optional<LabelRole> clicked = clicks_.released(action_role_at(at));
+    if (clicked == LabelRole::Continue)
         acContinueExecute();
-    else if (label->layout.role == LabelRole::Exit)
+    else if (clicked == LabelRole::Exit)
         acQuitExecute();
-    else if (label->layout.role == LabelRole::Title)
+    else if (clicked == LabelRole::Title)
         platform_.shell_open(std::string(web_page_address), {}, {});
 }
 
@@ -491,6 +529,9 @@ void TForm1::report_layout() {
                   std::to_string(GetSystemMetrics(SM_CYSCREEN)));
     report_->line("window " + rect_text(frame));
     report_->line("client " + rect_text(client));
+    wchar_t caption[64] = {};
+    GetWindowTextW(window_, caption, static_cast<int>(std::size(caption)));
+    report_->line("caption " + os::narrow(caption));
     report_->line(std::string("style popup ") + ((style & WS_POPUP) ? "1" : "0") + " caption " +
                   ((style & WS_CAPTION) ? "1" : "0") + " topmost " + ((ex_style & WS_EX_TOPMOST) ? "1" : "0") +
                   " layered " + ((ex_style & WS_EX_LAYERED) ? "1" : "0"));

@@ -10,19 +10,23 @@
 // preview_message() before translating and dispatching it.
 //
 // Pitfalls: the labels are no windows of their own, so the window itself
-// finds the label under the mouse. Esc and Enter are previewed in the
-// message loop, before the focused box sees them, and then still go on to it.
+// finds the label under the mouse; a double click on one is one click. Esc
+// and Enter are previewed in the message loop, before the focused box sees
+// them, an open list or not, and then still go on to it (but for Enter in an
+// open list, whose pick the preview makes).
 // The window is invisible until the loop has run the 25 fade steps.
 #pragma once
 
 #include "auto_start.h"
 #include "choices.h"
+#include "label_clicks.h"
 #include "launcher_platform.h"
 #include "window_layout.h"
 
 #include <windows.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace launcher {
@@ -74,13 +78,15 @@ private:
     void draw_labels(HDC dc);
     void mouse_moved(POINT at);
     void mouse_left();
-    void mouse_pressed(POINT at);
+    void mouse_pressed(POINT at, PressKind kind);
     void mouse_released(POINT at);
     void command(WPARAM wparam, LPARAM lparam);
     void activated(bool active);
     void measure_item(MEASUREITEMSTRUCT &item);
     void draw_item(const DRAWITEMSTRUCT &item);
     const Label *action_label_at(POINT at) const;
+    std::optional<LabelRole> action_role_at(POINT at) const;
+    bool take_highlighted_item(HWND focused);
     void set_hover(const Label *label);
 
     void acQuitExecute();
@@ -110,7 +116,7 @@ private:
     std::vector<Label> labels_;
     std::array<HWND, box_count> boxes_{};
     const Label *hovered_ = nullptr;
-    const Label *pressed_ = nullptr;
+    LabelClicks clicks_;
     HWND focused_box_ = nullptr;
 };
 

@@ -2,14 +2,14 @@
 #include "api/pf_print.h"
 
 #include "api/host_access.h"
-#include "debug/debug_vm.h"
+#include "vm/vm_debugger.h"
 #include "vm/vm_state.h"
 
 void pf_con_print(const char *text) {
     // Through "%s": a script's '%' signs are printed, never read as directives.
     if (host_has(vm.host.con_printf, "con_printf"))
         vm.host.con_printf("%s\n", text_or_empty(text));
-    mapscript::debug::script_print(text_or_empty(text));
+    vm_debugger().script_print(text_or_empty(text));
 }
 
 void pf_center_print(const char *text) {

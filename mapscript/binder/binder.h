@@ -19,7 +19,8 @@
 // Pitfalls:
 // - Lua 5.1 raises errors with longjmp. Bound functions are called with
 //   converted arguments and may not raise Lua errors themselves; a C++
-//   exception they throw is caught and raised as a Lua error after the catch.
+//   exception they throw is caught and raised as a Lua error after the catch
+//   (binder::script_error for a refusal meant for the script: its text alone).
 // - Bound value types must be trivially copyable and destructible (they live
 //   in userdata that Lua frees without destructors); checked at compile time.
 // - Registration keeps everything in the Lua state; the binder objects hold

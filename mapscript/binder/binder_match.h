@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <exception>
+#include <new>
+#include <stdexcept>
 
 struct lua_State;
 
@@ -33,9 +35,19 @@ bool matches(lua_State *L, int index, const kind &k);
 
 [[noreturn]] void raise_message(lua_State *L, const message_buffer &message);
 
+// Thrown by a bound function that refuses on purpose: its text alone is the
+// Lua error, without the note that a bound function threw.
+struct script_error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // Raised after a C++ exception was caught: the exception's text (kept by
-// remember_exception, which runs inside the catch) becomes the Lua error.
-void remember_exception(const char *what) noexcept;
+// remember_exception, which runs inside the catch) becomes the Lua error;
+// `deliberate` marks a script_error. A std::bad_alloc (memory the system or
+// the script's memory budget refused) becomes "not enough memory", the error
+// Lua raises for its own memory.
+void remember_exception(const char *what, bool deliberate = false) noexcept;
+void remember_out_of_memory() noexcept;
 [[noreturn]] void raise_exception(lua_State *L);
 
 // Runs `body`; a C++ exception stops at this frame and gives false. No C++
@@ -44,6 +56,10 @@ template <class F> bool run_guarded(F &&body) noexcept {
     try {
         body();
         return true;
+    } catch (const std::bad_alloc &) {
+        remember_out_of_memory();
+    } catch (const script_error &e) {
+        remember_exception(e.what(), true);
     } catch (const std::exception &e) {
         remember_exception(e.what());
     } catch (...) {

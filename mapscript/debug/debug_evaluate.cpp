@@ -2,6 +2,9 @@
 #include "debug/debug_evaluate.h"
 
 #include "debug/debug_inspect.h"
+#include "os/perf_counter.h"
+
+#include <cstdint>
 
 extern "C" {
 #include <lauxlib.h>
@@ -17,6 +20,58 @@ const char *const chunk_name = "=(evaluate)";
 
 // Longest expression taken; an editor's watch is a line or two.
 constexpr size_t max_expression = 64 * 1024;
+
+// What one evaluation may run: an editor's watch or a breakpoint's
+// condition is a glance at the state, and while it runs the server's frame
+// waits. Past it, the evaluation is stopped with an error.
+constexpr int64_t evaluate_budget_ms = 500;
+constexpr int64_t milliseconds_per_second = 1000;
+
+// Instructions between two readings of the clock: evaluations are small,
+// so the clock is read often, also after a few instructions that each copy
+// megabytes.
+constexpr int instructions_per_check = 100;
+
+// The deadline of the evaluation that runs; one runs at a time.
+int64_t evaluation_deadline = 0;
+
+// The evaluation's thread is a fresh one: the paused thread stands in a
+// hook, where Lua runs no hook, but a new thread has hooks of its own. Once
+// the time is up every instruction raises, so the expression's own pcall
+// cannot swallow the stop.
+void evaluation_hook(lua_State *L, lua_Debug *) {
+    if (os::perf_counter() < evaluation_deadline)
+        return;
+    lua_sethook(L, evaluation_hook, LUA_MASKCOUNT, 1);
+    lua_pushfstring(L, "evaluation ran longer than %d ms and was stopped", static_cast<int>(evaluate_budget_ms));
+    lua_error(L);
+}
+
+// Runs the function on L's top in a fresh thread under the evaluation's
+// budget, leaving its results (status 0) or its error message on L.
+int run_budgeted(lua_State *L) {
+    lua_State *co = lua_newthread(L);
+    lua_insert(L, -2);
+    lua_xmove(L, co, 1);
+    lua_sethook(co, evaluation_hook, LUA_MASKCOUNT, instructions_per_check);
+    evaluation_deadline = os::perf_counter() + os::perf_counter_frequency() * evaluate_budget_ms / milliseconds_per_second;
+    lua_setlevel(L, co);
+    int status = lua_resume(co, 0);
+    if (status == LUA_YIELD) {
+        lua_settop(co, 0);
+        lua_pushliteral(co, "attempt to yield from an evaluation");
+        status = LUA_ERRRUN;
+    }
+    int results = status == 0 ? lua_gettop(co) : 1;
+    if (!lua_checkstack(L, results + 1)) {
+        lua_pop(L, 1);
+        lua_pushliteral(L, "too many results");
+        return LUA_ERRRUN;
+    }
+    lua_xmove(co, L, results);
+    lua_remove(L, -(results + 1)); // the thread
+    return status;
+}
 
 struct evaluate_request {
     Inspector *inspector;
@@ -90,7 +145,7 @@ void run(lua_State *L, void *context) {
     lua_pushvalue(L, base + 1);
     lua_setfenv(L, -2);
     int function = lua_gettop(L);
-    if (lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
+    if (run_budgeted(L) != 0) {
         const char *message = lua_tostring(L, -1);
         r.result.error = message ? message : "error";
         return;

@@ -9,10 +9,12 @@
 // "x + 1" is run as "return x + 1"; text that is no expression ("t.n = 3",
 // a call with its results dropped) is run as a statement.
 //
-// Pitfall: the expression runs with the hooks the paused call has. Paused at
-// a breakpoint Lua runs no hook inside a hook, so neither the runaway guard
-// nor breakpoints see it: an endless loop typed in the editor holds the
-// server as any breakpoint does.
+// The expression runs in a thread of its own, under a budget of its own
+// (half a second): paused at a breakpoint, the script's thread stands in a hook,
+// where Lua runs no hook, so the runaway guard could not stop it there. Past
+// the budget the evaluation fails with "evaluation ran longer than 500 ms
+// and was stopped"; the paused script stays paused. Breakpoints do not stop
+// inside an evaluation.
 #pragma once
 
 #include <nlohmann/json.hpp>

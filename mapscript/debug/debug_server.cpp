@@ -1,13 +1,15 @@
 // debug_server.cpp - the script debugger inside the VM: the listening port
-// as ms_debug_port says, one session at a time, and the hooks that lead to
-// it.
+// as ms_debug_port says, connections let in through the doorway until one
+// attaches, one attached session at a time, and the hooks that lead to it.
 #include "debug/debug_vm.h"
 
 #include "api/vm_cvar.h"
+#include "debug/debug_doorway.h"
 #include "debug/debug_include_lines.h"
 #include "debug/debug_listener.h"
 #include "debug/debug_session.h"
 #include "debug/debug_token.h"
+#include "vm/vm_debugger.h"
 #include "vm/vm_guard.h"
 #include "vm/vm_settings.h"
 #include "vm/vm_state.h"
@@ -44,7 +46,8 @@ struct server_state {
     uint16_t port = 0;        // asked for and listening (0: not listening)
     uint16_t failed_port = 0; // asked for and refused: not tried again every frame
     std::string token;
-    std::unique_ptr<Session> session;
+    Doorway doorway;                  // connections still to attach
+    std::unique_ptr<Session> session; // the attached client
     std::vector<loaded_script> scripts; // while listening: a later client learns them
     // Scripts loaded with lines of their own for included code, by chunk
     // name: their messages are mended as long as they may run.
@@ -84,7 +87,7 @@ void drop_session() {
         server.session->terminate();
     server.session.reset();
     if (server.hooked)
-        vm_guard_set_debug_hook(nullptr, 0);
+        vm_guard_set_event_hook(vm_hook_debugger, nullptr, 0);
     server.hooked = false;
     sync_error_stops();
     set_configured(false);
@@ -99,7 +102,7 @@ void sync_session() {
     }
     bool attached = s && s->attached();
     if (attached != server.hooked) {
-        vm_guard_set_debug_hook(attached ? line_hook : nullptr, attached ? LUA_MASKLINE : 0);
+        vm_guard_set_event_hook(vm_hook_debugger, attached ? line_hook : nullptr, attached ? LUA_MASKLINE : 0);
         server.hooked = attached;
     }
     sync_error_stops();
@@ -113,7 +116,14 @@ void line_hook(lua_State *L, lua_Debug *ar) {
         sync_session();
 }
 
+// The scripts loaded so far, for a session that just attached.
+void learn_scripts(Session &session) {
+    for (const loaded_script &script : server.scripts)
+        session.script_loaded(script.chunk_name, script.path, script.preprocessed, script.relined.get());
+}
+
 void close_listener() {
+    server.doorway.clear();
     drop_session();
     server.listener.reset();
     server.scripts.clear();
@@ -162,15 +172,17 @@ void poll() {
         open_listener(port);
     if (!server.listener)
         return;
-    if (std::unique_ptr<Transport> client = server.listener->accept()) {
-        if (server.session)
-            client.reset(); // one client at a time: the newcomer is closed at once
-        else {
-            server.session = std::make_unique<Session>(std::move(client), server.token);
-            for (const loaded_script &script : server.scripts)
-                server.session->script_loaded(script.chunk_name, script.path, script.preprocessed,
-                                              script.relined.get());
-        }
+    for (int accepted = 0; accepted < max_accepts_per_poll; ++accepted) {
+        std::unique_ptr<Transport> client = server.listener->accept();
+        if (!client)
+            break;
+        if (!server.session) // one client at a time: while one is attached, a newcomer is closed at once
+            server.doorway.admit(std::make_unique<Session>(std::move(client), server.token, learn_scripts));
+    }
+    if (std::unique_ptr<Session> attached = server.doorway.serve()) {
+        server.session = std::move(attached); // served in the doorway this poll already
+        sync_session();
+        return;
     }
     if (!server.session)
         return;
@@ -183,28 +195,46 @@ void on_error(lua_State *L) {
         server.session->on_error(L);
         sync_session();
     }
-    if (server.relined.empty() || !lua_isstring(L, 1) || lua_type(L, 1) == LUA_TNUMBER)
+    mend_message(L, 1);
+}
+
+void mend_message(lua_State *L, int index) {
+    if (server.relined.empty() || lua_type(L, index) != LUA_TSTRING)
         return;
-    // "name:16777300: text" of included code: the #include line instead.
-    std::string message = lua_tostring(L, 1);
-    size_t colon = message.find(':');
-    if (colon == std::string::npos)
+    // Every "name:16777300:" of included code gets its #include line back:
+    // a message may carry the places of several errors it was made from.
+    size_t length = 0;
+    const char *text = lua_tolstring(L, index, &length);
+    std::string message(text, length);
+    bool mended = false;
+    for (size_t colon = message.find(':'); colon != std::string::npos; colon = message.find(':', colon + 1)) {
+        size_t digits = colon + 1;
+        size_t end = digits;
+        while (end < message.size() && message[end] >= '0' && message[end] <= '9')
+            ++end;
+        if (end == digits || end - digits > 10 || end >= message.size() || message[end] != ':')
+            continue;
+        long line = std::strtol(message.c_str() + digits, nullptr, 10);
+        if (line <= virtual_base || line > INT32_MAX)
+            continue;
+        // The chunk's name runs back from the colon to the start or a blank.
+        size_t start = message.find_last_of(" \t\n", colon);
+        start = start == std::string::npos ? 0 : start + 1;
+        auto script = server.relined.find("@" + message.substr(start, colon - start));
+        if (script == server.relined.end())
+            continue;
+        const LineOrigin *origin = origin_of(script->second->origins, static_cast<int>(line));
+        if (!origin)
+            continue;
+        std::string shown = std::to_string(origin->shown);
+        message.replace(digits, end - digits, shown);
+        colon = digits + shown.size();
+        mended = true;
+    }
+    if (!mended)
         return;
-    auto script = server.relined.find("@" + message.substr(0, colon));
-    if (script == server.relined.end())
-        return;
-    long line = std::strtol(message.c_str() + colon + 1, nullptr, 10);
-    if (line <= virtual_base || line > INT32_MAX)
-        return;
-    const LineOrigin *origin = origin_of(script->second->origins, static_cast<int>(line));
-    size_t end = message.find(':', colon + 1);
-    if (!origin || end == std::string::npos)
-        return;
-    char shown[16];
-    std::snprintf(shown, sizeof shown, "%d", origin->shown);
-    message = message.substr(0, colon + 1) + shown + message.substr(end);
     lua_pushlstring(L, message.data(), message.size());
-    lua_replace(L, 1);
+    lua_replace(L, index < 0 && index > LUA_REGISTRYINDEX ? index - 1 : index);
 }
 
 bool script_loaded(const char *chunk_name, const char *path, const char *source, const char *preprocessed,
@@ -257,5 +287,14 @@ void shutdown() {
 }
 
 void set_listener_opener(listener_opener open) { open_port = open ? open : debug_listener_open; }
+
+namespace {
+
+const vm_debugger_hooks hooks = {poll, on_error, mend_message, script_loaded, shown_line, script_print, shutdown};
+
+// Handed to the VM during static initialisation, before any export can run.
+const bool registered = (vm_set_debugger(&hooks), true);
+
+} // namespace
 
 } // namespace mapscript::debug

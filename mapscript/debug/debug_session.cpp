@@ -2,7 +2,7 @@
 #include "debug/debug_session.h"
 
 #include "debug/debug_evaluate.h"
-#include "os/perf_counter.h"
+#include "debug/debug_framing.h"
 #include "vm/vm_guard.h"
 
 #include <utility>
@@ -46,22 +46,35 @@ const nlohmann::json &arguments_of(const nlohmann::json &request) {
     return request.contains("arguments") && request["arguments"].is_object() ? request["arguments"] : empty;
 }
 
-// Moves the running entry's deadline past the time since `since`.
-void credit_pause(int64_t &since) {
-    int64_t now = os::perf_counter();
-    vm_guard_extend(now - since);
-    since = now;
-}
+// The time a script stands paused is not the script's.
+class paused_scope {
+public:
+    paused_scope() { vm_guard_pause(true); }
+    ~paused_scope() { vm_guard_pause(false); }
+    paused_scope(const paused_scope &) = delete;
+    paused_scope &operator=(const paused_scope &) = delete;
+};
 
 } // namespace
 
-Session::Session(std::unique_ptr<Transport> transport, std::string token)
-    : transport_(std::move(transport)), token_(std::move(token)) {
+Session::Session(std::unique_ptr<Transport> transport, std::string token,
+                 std::function<void(Session &)> on_attached)
+    : transport_(std::move(transport)), token_(std::move(token)), on_attached_(std::move(on_attached)) {
     transport_->set_numbering([this] { return static_cast<std::int64_t>(seq_++); });
+    transport_->set_body_limit(max_body_before_attach);
 }
 
 bool Session::serve(int wait_ms) {
-    while (!closed_) {
+    // The bound is read again after each message: an attach in the middle
+    // lets the requests behind it through at the attached rate.
+    for (int served = 0; !closed_ && served < (attached_ ? max_messages_per_serve : max_messages_per_serve_unattached);
+         ++served) {
+        // Checked before reading: the transport answers a body that is no
+        // request as it reads it.
+        if (!attached_ && before_attach_ >= max_messages_before_attach) {
+            closed_ = true;
+            break;
+        }
         nlohmann::json message;
         Receive got = transport_->receive(message, wait_ms);
         if (got == Receive::closed) {
@@ -71,7 +84,9 @@ bool Session::serve(int wait_ms) {
         if (got == Receive::none)
             break;
         wait_ms = 0; // the rest only as far as it has come
-        if (message.is_object() && message.value("type", "") == "request")
+        if (!attached_)
+            ++before_attach_;
+        if (got == Receive::message && message.is_object() && message.value("type", "") == "request")
             dispatch(message);
         if (serving_ && resumed_)
             break; // the script runs on; later requests wait for the next poll
@@ -171,8 +186,11 @@ void Session::on_attach(const json &request) {
         return;
     }
     attached_ = true;
+    transport_->set_body_limit(max_body_bytes);
     respond(request, true);
     event("initialized");
+    if (on_attached_)
+        on_attached_(*this);
 }
 
 void Session::on_set_breakpoints(const json &request) {
@@ -315,10 +333,11 @@ void Session::pause_here(lua_State *L, int base_level, const char *reason, const
     if (breakpoint_id != 0)
         body["hitBreakpointIds"] = json::array({breakpoint_id});
     event("stopped", std::move(body));
-    int64_t since = os::perf_counter();
-    while (!resumed_ && serve(paused_wait_ms))
-        credit_pause(since);
-    credit_pause(since);
+    {
+        paused_scope paused;
+        while (!resumed_ && serve(paused_wait_ms)) {
+        }
+    }
     inspector_.end();
     serving_ = false;
 }

@@ -35,6 +35,11 @@ void poll();
 // and gives an error message its #include line back.
 void on_error(lua_State *L);
 
+// The error message at `index` of L with every line of included code that
+// has lines of its own put back to its #include line, so that a message
+// reads the same with and without a debugger; anything else is left alone.
+void mend_message(lua_State *L, int index);
+
 // `chunk_name` is Lua's name of the script ("@courtyard"), `path` its file
 // in the game folder ("scripts/courtyard.lua"), `source` the file's text,
 // `preprocessed` the text that was compiled to `chunk` (the lines the

@@ -66,6 +66,44 @@ TEST_F(ApiCvar, NilNamesAndTextsAreRefused) {
     EXPECT_EQ(take_calls(), "cvar_get(x) ; cvar_register(x)") << "only the last line's own cvar('x')";
 }
 
+// A script arrives with a downloaded modification: it must not switch its
+// own budgets off or choose the debugger's token, whichever way it writes.
+TEST_F(ApiCvar, ScriptsCannotSetOrCreateTheOperatorsSettings) {
+    ms_cvar *budget = world.add_host_cvar("ms_script_budget_ms", "5000", 5000.0f);
+    ms_cvar *token = world.add_host_cvar("ms_debug_token", "operator", 0.0f);
+    const char *refused[] = {
+        "cvar('ms_script_budget_ms', 0)",
+        "cvar('ms_script_budget_ms', '0')",
+        "cvar('ms_debug_token', 'mine')",
+        "cvar('MS_Script_Budget_ms', 0)",
+        "c = cvar('ms_script_budget_ms'); c.value = 0",
+        "c = cvar('ms_debug_token'); c.string = 'mine'",
+        "cvar('ms_script_memory_mb')",    // missing: a record of value 0 would be made
+        "cvar('ms_script_memory_mb', 0)", // missing, with a value
+        "cvar('ms_debug_port', '4711')",
+    };
+    for (const char *code : refused) {
+        take_calls();
+        std::string error = run(code);
+        EXPECT_NE(error.find("the ms_ settings belong to the server operator; scripts cannot set or create them"),
+                  std::string::npos)
+            << code << ": " << error;
+        EXPECT_EQ(error.find("C++ exception"), std::string::npos) << error;
+        EXPECT_EQ(take_calls().find("cvar_register"), std::string::npos) << code;
+        EXPECT_EQ(budget->value, 5000.0f) << code;
+        EXPECT_STREQ(budget->string, "5000") << code;
+        EXPECT_STREQ(token->string, "operator") << code;
+        EXPECT_EQ(world.cvars.count("ms_script_memory_mb"), 0u) << code;
+        EXPECT_EQ(world.cvars.count("ms_debug_port"), 0u) << code;
+    }
+    // A caught refusal changes nothing either, and the script goes on.
+    EXPECT_EQ(eval("pcall(cvar, 'ms_script_budget_ms', 0), cvar('ms_script_budget_ms').value"), "false | 5000");
+    // Reading is allowed, and names that only begin alike are the script's.
+    EXPECT_EQ(eval("cvar('ms_debug_token').string"), "operator");
+    ASSERT_EQ(run("cvar('msx', 1); cvar('m_s', 2); cvar('ms', 3)"), "");
+    EXPECT_EQ(world.cvars["msx"]->value, 1.0f);
+}
+
 TEST(LeadingWholeNumber, ReadsLikeTheConsoleDoes) {
     struct Case {
         const char *text;

@@ -2,14 +2,17 @@
 // the runaway-script guard (ms_script_budget_ms).
 #include "fake_host.h"
 
+#include "vm/vm_guard.h"
 #include "vm/vm_memory.h"
 #include "vm/vm_state.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 
 extern "C" {
 #include <lua.h>
@@ -305,10 +308,8 @@ TEST_F(VmDiagnostics, GuardFollowsItsVariableBetweenCallsAndOnANewState) {
     set_variable("ms_script_budget_ms", 0);
     ASSERT_EQ(load(script), 1);
     EXPECT_EQ(VM_CallFunction("idle"), 1);
-    EXPECT_EQ(lua_gethook(vm.L), nullptr);
     set_variable("ms_script_budget_ms", 20);
     EXPECT_EQ(VM_CallFunction("idle"), 1);
-    ASSERT_NE(lua_gethook(vm.L), nullptr) << "the changed value counts at once";
     EXPECT_EQ(VM_CallFunction("spin"), 1);
     EXPECT_NE(host.console.find("test:1: function 'spin' ran longer than 20 ms and was stopped"), std::string::npos)
         << host.console;
@@ -319,19 +320,33 @@ TEST_F(VmDiagnostics, GuardFollowsItsVariableBetweenCallsAndOnANewState) {
     clear();
     ASSERT_EQ(load(script), 1);
     EXPECT_EQ(VM_CallFunction("idle"), 1);
-    ASSERT_NE(lua_gethook(vm.L), nullptr) << "the new state is guarded";
+    EXPECT_EQ(lua_gethook(vm.L), nullptr) << "no hook while the budget lasts";
     EXPECT_EQ(VM_CallFunction("spin"), 1);
     EXPECT_NE(host.console.find("test:1: function 'spin' ran longer than 20 ms and was stopped"), std::string::npos)
         << host.console;
 }
 
+// A host call that blocks is out of the guard's reach: the stop comes at
+// the script's first instruction after it returns. With the budget at 0
+// nothing is timed: the same call, held past the old budget, stops nothing.
 TEST_F(VmDiagnostics, BudgetZeroTakesTheGuardAway) {
-    ASSERT_EQ(load("x = 1\n"), 1);
-    EXPECT_EQ(VM_Execute(0, "x = 2"), 1);
-    EXPECT_NE(lua_gethook(vm.L), nullptr) << "guarded by default";
+    set_variable("ms_script_budget_ms", 20);
+    ASSERT_EQ(load("function slow() FireTargets('slow', entity(2), 1) for i = 1, 10 do end end\n"), 1);
+    // Waits for the watchdog rather than for a time: a loaded machine may
+    // wake it late, never early.
+    host.on_fire = [] {
+        while (!vm_guard_stopped())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    EXPECT_EQ(VM_CallFunction("slow"), 1);
+    EXPECT_NE(host.console.find("test:1: function 'slow' ran longer than 20 ms and was stopped"), std::string::npos)
+        << host.console;
+
+    clear();
     set_variable("ms_script_budget_ms", 0);
-    ASSERT_EQ(load("x = 1\n"), 1);
-    EXPECT_EQ(lua_gethook(vm.L), nullptr);
+    host.on_fire = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
+    EXPECT_EQ(VM_CallFunction("slow"), 1);
+    EXPECT_EQ(host.console, "");
 }
 
 } // namespace

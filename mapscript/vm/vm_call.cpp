@@ -1,11 +1,10 @@
-// vm_call.cpp - calling script functions by name, the periodic timer and the
-// reset before a script is loaded.
+// vm_call.cpp - calling script functions by name, and the periodic timer's
+// step.
 #include "vm/vm_call.h"
 
 #include "vm/vm_error.h"
 #include "vm/vm_guard.h"
 #include "vm/vm_state.h"
-#include "vm/vm_timers.h"
 
 #include <cstddef>
 #include <cstring>
@@ -117,12 +116,4 @@ void vm_run_periodic() {
         std::memcpy(name, vm.periodic_name, sizeof name);
         call_script_function(name);
     }
-}
-
-void vm_reset_for_load() {
-    std::memset(vm.periodic_name, 0, sizeof vm.periodic_name);
-    vm.periodic_last = 0.0f;
-    vm.periodic_interval = 1.0f;
-    drop_delayed();
-    drop_timers();
 }

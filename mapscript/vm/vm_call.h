@@ -9,7 +9,3 @@ void call_script_function(const char *name);
 
 // The periodic timer's step of VM_Think.
 void vm_run_periodic();
-
-// Reset before a script is loaded: no periodic function, interval 1 s, and
-// every pending delayed firing and timer dropped unrun. Flags stay.
-void vm_reset_for_load();

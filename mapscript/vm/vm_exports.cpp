@@ -1,11 +1,12 @@
 // vm_exports.cpp - the guarded exports the game server drives the VM with.
 #include "mapscript.h"
 
-#include "debug/debug_vm.h"
 #include "vm/vm_call.h"
+#include "vm/vm_debugger.h"
 #include "vm/vm_error.h"
 #include "vm/vm_guard.h"
 #include "vm/vm_load.h"
+#include "vm/vm_script_loaders.h"
 #include "vm/vm_settings.h"
 #include "vm/vm_state.h"
 #include "vm/vm_timers.h"
@@ -85,7 +86,7 @@ MAPSCRIPT_API int32_t VM_LoadScript(const char *name) {
         return 0;
     vm_reset_for_load();
     vm_settings_refresh();
-    mapscript::debug::poll(); // the port opens before the first load, so its main body can be debugged
+    vm_debugger().poll(); // the port opens before the first load, so its main body can be debugged
     return load_script(name) ? 1 : 0;
 }
 
@@ -110,7 +111,8 @@ MAPSCRIPT_API int32_t VM_Execute(int32_t entity_index, const char *code) {
     // Everything below the entry level is left alone; called from the host's
     // frame, the entry level is 0 and the stack ends empty.
     int base = lua_gettop(L);
-    int status = luaL_loadstring(L, vm.execute_buffer);
+    // The code comes from the level: text only, as every script's load.
+    int status = vm_load_text(L, vm.execute_buffer, std::strlen(vm.execute_buffer), vm.execute_buffer);
     if (status == 0)
         status = vm_pcall(L, 0, LUA_MULTRET);
     if (status != 0) {
@@ -130,7 +132,8 @@ MAPSCRIPT_API int32_t VM_Think(void) {
     if (vm.thinking)
         return 1;
     think_scope scope;
-    mapscript::debug::poll();
+    vm_debugger().poll();
+    vm_frame_scope frame; // the frame's script work shares one budget
     fire_due_delayed();
     run_due_timers();
     vm_run_periodic();

@@ -1,13 +1,13 @@
-// vm_guard.cpp - the budget of one entry into script code, kept by a count
-// hook, and the protected call every entry goes through.
+// vm_guard.cpp - the budget of one entry into script code, kept by the
+// watchdog's clock, and the protected call every entry goes through.
 #include "vm/vm_guard.h"
 
-#include "debug/debug_vm.h"
-#include "os/perf_counter.h"
+#include "vm/vm_debugger.h"
 #include "vm/vm_memory.h"
 #include "vm/vm_settings.h"
 #include "vm/vm_state.h"
 #include "vm/vm_traceback.h"
+#include "vm/vm_watchdog.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -18,26 +18,18 @@ extern "C" {
 
 namespace {
 
-// VM instructions between two clock readings. A reading costs some 20 ns; ten
-// thousand of the cheapest instructions take some 10 us, so the guard's share
-// stays far below a percent and it still notices a runaway within a
-// fraction of a millisecond.
-constexpr int instructions_per_check = 10000;
-
-constexpr int64_t milliseconds_per_second = 1000;
-
 struct guard_state {
-    int depth = 0;         // entries running, nested ones included
+    int depth = 0;          // entries running: frames and protected calls
+    int call_depth = 0;     // protected calls running: the memory budget is open
     uint32_t budget_ms = 0; // of the running entry; 0: off
-    bool clock_started = false;
-    bool expired = false;
-    int hook_mask = 0;     // the events vm.L's hook is set for; 0: no hook
-    // What an attached debugger adds to every entry, kept here beside the
-    // rest so an entry reads one record: the events its hook wants besides
-    // the guard's count, and whether errors go to its message handler.
+    bool watched = false;   // the watchdog times the running entry
+    bool composed = false;  // the message of the entry's stop is composed
+    // What the event hooks (a debugger, a profiler) add to every entry,
+    // kept here beside the rest so an entry reads one record: the events
+    // they want together, and whether errors go to the debugger's message
+    // handler.
     int debug_mask = 0;
     bool debug_errors = false;
-    int64_t deadline = 0; // in perf_counter ticks
     const char *entry_name = nullptr; // the global the host called, if any
     char message[vm_error_size] = {};
 };
@@ -45,11 +37,33 @@ struct guard_state {
 guard_state guard;
 
 // The thread running script code: a coroutine while resume runs it, else
-// the main one (null: vm.L).
+// null (the main one).
 lua_State *running_thread = nullptr;
 
-// The debugger's hook, called for every event but the guard's count.
-void (*debug_hook)(lua_State *L, lua_Debug *ar) = nullptr;
+// The event hooks of the clients above the VM, each called for the events
+// of its own mask: Lua keeps one hook per thread, so the guard's hook hands
+// them on.
+struct event_client {
+    void (*hook)(lua_State *L, lua_Debug *ar) = nullptr;
+    int mask = 0;
+};
+
+event_client clients[vm_hook_clients];
+
+// The mask bit of an event Lua reports.
+int mask_of(int event) {
+    switch (event) {
+    case LUA_HOOKCALL:
+        return LUA_MASKCALL;
+    case LUA_HOOKRET:
+    case LUA_HOOKTAILRET:
+        return LUA_MASKRET;
+    case LUA_HOOKLINE:
+        return LUA_MASKLINE;
+    default:
+        return 0;
+    }
+}
 
 // Room for a function's name in the message; longer names are cut.
 constexpr int where_size = 256;
@@ -68,6 +82,7 @@ bool called_from_c(lua_State *L, int level) {
 // `ar` is the function at `level` of L's stack.
 void compose_expiry_message(lua_State *L, lua_Debug *ar, int level) {
     lua_getinfo(L, "nSl", ar);
+    const vm_debugger_hooks &debugger = vm_debugger();
     char where[where_size];
     if (*ar->namewhat != '\0')
         std::snprintf(where, sizeof where, "function '%s'", ar->name);
@@ -77,28 +92,19 @@ void compose_expiry_message(lua_State *L, lua_Debug *ar, int level) {
         std::snprintf(where, sizeof where, "main chunk");
     else
         std::snprintf(where, sizeof where, "function <%s:%d>", ar->short_src,
-                      mapscript::debug::shown_line(ar->source, ar->linedefined));
+                      debugger.shown_line(ar->source, ar->linedefined));
     std::snprintf(guard.message, sizeof guard.message, "%s:%d: %s ran longer than %u ms and was stopped",
-                  ar->short_src, mapscript::debug::shown_line(ar->source, ar->currentline), where,
+                  ar->short_src, debugger.shown_line(ar->source, ar->currentline), where,
                   static_cast<unsigned>(guard.budget_ms));
+    guard.composed = true;
 }
 
 void guard_hook(lua_State *L, lua_Debug *ar);
 
-void set_hook(lua_State *L, int count) { lua_sethook(L, guard_hook, LUA_MASKCOUNT | guard.debug_mask, count); }
-
-// The events L's hook should be set for: the guard's count when
-// `counting`, the debugger's events when it is attached.
-int wanted_mask(bool counting) { return (counting ? LUA_MASKCOUNT : 0) | guard.debug_mask; }
-
-// The hook L should carry: the guard's count when `counting`, the
-// debugger's events when it is attached; none when neither.
-void apply_hook(lua_State *L, bool counting) {
-    if (L == vm.L)
-        guard.hook_mask = wanted_mask(counting);
-    if (counting)
-        set_hook(L, guard.depth > 0 && guard.expired ? 1 : instructions_per_check);
-    else if (guard.debug_mask != 0)
+// The hook L carries when no stop is due: the debugger's events when it is
+// attached, none otherwise.
+void calm_hook(lua_State *L) {
+    if (guard.debug_mask != 0)
         lua_sethook(L, guard_hook, guard.debug_mask, 0);
     else
         lua_sethook(L, nullptr, 0, 0);
@@ -106,157 +112,167 @@ void apply_hook(lua_State *L, bool counting) {
 
 // Raises the stored message. Once expired, every instruction raises again,
 // so a script's own pcall cannot swallow the stop and carry on.
-void raise_expiry(lua_State *L) {
-    if (lua_gethookcount(L) != 1)
-        set_hook(L, 1);
+[[noreturn]] void raise_expiry(lua_State *L) {
+    if (lua_gethookcount(L) != 1 || (lua_gethookmask(L) & LUA_MASKCOUNT) == 0)
+        lua_sethook(L, guard_hook, LUA_MASKCOUNT | guard.debug_mask, 1);
     lua_pushstring(L, guard.message);
     lua_error(L);
-}
-
-// Reads the clock; the first reading of an entry starts its budget.
-bool deadline_passed() {
-    int64_t now = os::perf_counter();
-    if (!guard.clock_started) {
-        guard.clock_started = true;
-        guard.deadline = now + os::perf_counter_frequency() * guard.budget_ms / milliseconds_per_second;
-        return false;
-    }
-    return now >= guard.deadline;
+    __builtin_unreachable();
 }
 
 // The time is up: from here on every instruction of the entry raises.
-void expire(lua_State *L, lua_Debug *ar, int level) {
-    guard.expired = true;
-    compose_expiry_message(L, ar, level);
+[[noreturn]] void expire(lua_State *L, lua_Debug *ar, int level) {
+    if (!guard.composed)
+        compose_expiry_message(L, ar, level);
     if (vm.L && vm.L != L)
-        set_hook(vm.L, 1);
+        lua_sethook(vm.L, guard_hook, LUA_MASKCOUNT | guard.debug_mask, 1);
     raise_expiry(L);
 }
 
+// The watchdog sets this hook with a count of one when an entry's time is
+// up; the debugger's events come here too while one is attached.
 void guard_hook(lua_State *L, lua_Debug *ar) {
     if (ar->event != LUA_HOOKCOUNT) {
-        if (debug_hook)
-            debug_hook(L, ar);
+        int bit = mask_of(ar->event);
+        for (const event_client &client : clients)
+            if (client.mask & bit)
+                client.hook(L, ar);
         return;
     }
-    if (guard.depth == 0 || guard.budget_ms == 0) {
-        if (lua_gethookcount(L) != instructions_per_check)
-            set_hook(L, instructions_per_check); // a coroutine left from a stopped entry
-        return;
-    }
-    if (guard.expired)
-        raise_expiry(L);
-    if (lua_gethookcount(L) != instructions_per_check)
-        set_hook(L, instructions_per_check);
-    if (deadline_passed())
+    if (guard.depth > 0 && guard.watched && vm_watchdog_expired())
         expire(L, ar, 0);
+    // Armed for an entry that has ended meanwhile, or left on a coroutine
+    // from a stopped one.
+    calm_hook(L);
 }
 
-// Sets vm.L's hook for what is wanted now. Out of line: taken only when
-// ms_script_budget_ms went to or from 0, a debugger came or went, or on a
-// new state.
-[[gnu::noinline]] void switch_hook(bool counting) { apply_hook(vm.L, counting); }
-
-// The outermost entry takes the budgets in force and starts a fresh count;
-// nested entries run on the outer one's budgets.
-void enter(const char *entry_name) {
+// The outermost entry takes the budgets in force; nested entries run on the
+// outer one's. `call`: a protected call, inside which the memory budget
+// applies; a frame is not one.
+void enter(const char *entry_name, bool call) {
     // Mostly the host calls from its own frame: a nested entry is the rare one.
-    if (guard.depth++ > 0) [[unlikely]]
-        return;
-    guard.entry_name = entry_name;
-    guard.budget_ms = vm_budget_ms();
-    guard.clock_started = false;
-    guard.expired = false;
-    vm_memory_open();
-    // The hook in force stays; after a stop it puts its own count back.
-    bool counting = guard.budget_ms > 0;
-    if (wanted_mask(counting) != guard.hook_mask) [[unlikely]]
-        switch_hook(counting);
+    if (guard.depth++ == 0) [[likely]] {
+        guard.budget_ms = vm_budget_ms();
+        guard.composed = false;
+        guard.watched = guard.budget_ms > 0;
+        if (guard.watched)
+            vm_watchdog_enter(guard.budget_ms);
+    }
+    if (call && guard.call_depth++ == 0) {
+        guard.entry_name = entry_name;
+        vm_memory_open();
+    }
 }
 
-void leave() {
-    if (--guard.depth == 0) [[likely]]
+// Out of line: only a stopped entry leaves hooks to take off.
+[[gnu::noinline]] void calm_after_stop() {
+    if (vm.L)
+        calm_hook(vm.L);
+}
+
+void leave(bool call) {
+    if (call && --guard.call_depth == 0)
         vm_memory_close();
+    if (--guard.depth > 0) [[unlikely]]
+        return;
+    if (!guard.watched)
+        return;
+    bool stopped = guard.composed;
+    vm_watchdog_leave();
+    if (stopped) [[unlikely]]
+        calm_after_stop();
 }
 
 // The innermost function of L that is Lua code, for the message of a stop
-// inside a library function; the library function itself if there is none.
+// inside a library function; the library function itself if there is none;
+// -1 when nothing runs on L (the host compiling a text, outside any call).
 int innermost_lua_level(lua_State *L, lua_Debug *ar) {
     for (int level = 1; lua_getstack(L, level, ar); ++level) {
         lua_getinfo(L, "S", ar);
         if (*ar->what != 'C')
             return level;
     }
-    lua_getstack(L, 0, ar);
-    return 0;
+    return lua_getstack(L, 0, ar) ? 0 : -1;
+}
+
+// A stop where no function runs has no place to name.
+[[noreturn]] void expire_outside_functions(lua_State *L) {
+    if (!guard.composed) {
+        std::snprintf(guard.message, sizeof guard.message, "script work ran longer than %u ms and was stopped",
+                      static_cast<unsigned>(guard.budget_ms));
+        guard.composed = true;
+    }
+    raise_expiry(L);
 }
 
 } // namespace
 
-void vm_guard_set_debug_hook(void (*hook)(lua_State *L, lua_Debug *ar), int mask) {
-    debug_hook = hook;
-    guard.debug_mask = hook ? mask : 0;
+void vm_guard_set_event_hook(vm_hook_client client, void (*hook)(lua_State *L, lua_Debug *ar), int mask) {
+    clients[client] = event_client{hook, hook ? mask & (LUA_MASKCALL | LUA_MASKRET | LUA_MASKLINE) : 0};
+    guard.debug_mask = 0;
+    for (const event_client &c : clients)
+        guard.debug_mask |= c.mask;
+    vm_watchdog_set_mask(guard.debug_mask);
     if (!vm.L)
         return;
-    // Outside an entry the next one decides whether the guard counts.
-    bool counting = guard.depth > 0 ? guard.budget_ms > 0 : vm_budget_ms() > 0;
-    apply_hook(vm.L, counting);
+    calm_hook(vm.L);
     if (running_thread && running_thread != vm.L)
-        apply_hook(running_thread, counting);
+        calm_hook(running_thread);
 }
 
 void vm_guard_set_debug_errors(bool wanted) { guard.debug_errors = wanted; }
 
-void vm_guard_extend(int64_t ticks) {
-    if (guard.depth > 0 && guard.clock_started)
-        guard.deadline += ticks;
-}
+void vm_guard_pause(bool paused) { vm_watchdog_pause(paused); }
 
-bool vm_guard_stopped() { return guard.depth > 0 && guard.expired; }
-
-void vm_guard_poll() {
-    if (guard.depth == 0 || guard.budget_ms == 0 || guard.expired || !deadline_passed())
-        return;
-    // The hook runs at the next instruction, finds the time up and stops
-    // the entry with the message of where it was.
-    lua_State *L = running_thread ? running_thread : vm.L;
-    if (L)
-        set_hook(L, 1);
-}
+bool vm_guard_stopped() { return guard.depth > 0 && guard.watched && vm_watchdog_expired(); }
 
 lua_State *vm_guard_running_thread(lua_State *L) {
     lua_State *before = running_thread;
     running_thread = L;
+    vm_watchdog_switch_thread(L);
     return before;
 }
 
 void vm_guard_push_stop(lua_State *L) { lua_pushstring(L, guard.message); }
 
 void vm_guard_check(lua_State *L) {
-    if (guard.depth == 0 || guard.budget_ms == 0)
-        return;
-    if (guard.expired)
-        raise_expiry(L);
-    if (!deadline_passed())
+    if (!vm_guard_stopped()) [[likely]]
         return;
     lua_Debug ar;
     int level = innermost_lua_level(L, &ar);
+    if (level < 0)
+        expire_outside_functions(L);
     expire(L, &ar, level);
 }
 
-void vm_guard_new_state() { guard.hook_mask = 0; }
+void vm_guard_new_state() { vm_watchdog_new_state(vm.L, guard_hook); }
 
-vm_entry_scope::vm_entry_scope(const char *entry_name) { enter(entry_name); }
+void vm_guard_close_state() { vm_watchdog_shutdown(); }
 
-vm_entry_scope::~vm_entry_scope() { leave(); }
+vm_entry_scope::vm_entry_scope(const char *entry_name) { enter(entry_name, true); }
+
+vm_entry_scope::~vm_entry_scope() { leave(true); }
+
+vm_frame_scope::vm_frame_scope() { enter(nullptr, false); }
+
+vm_frame_scope::~vm_frame_scope() { leave(false); }
 
 namespace {
 
 // The message handler of an entry: the debugger first (it stops where the
 // error was raised, the stack still whole), then the call stack when asked.
 int error_handler(lua_State *L) {
-    mapscript::debug::on_error(L);
+    vm_debugger().on_error(L);
     return vm_traceback_wanted() ? vm_traceback_handler(L) : 1;
+}
+
+// An entry of a frame whose time is up runs nothing: its function and
+// arguments make way for a nil error value, which is reported as nothing
+// (the frame's stop was reported once). Out of line: rare.
+[[gnu::noinline]] int skip_stopped(lua_State *L, int nargs) {
+    lua_pop(L, nargs + 1);
+    lua_pushnil(L);
+    return LUA_ERRRUN;
 }
 
 // The entry with a message handler: the call stack, the debugger or both.
@@ -279,6 +295,8 @@ int error_handler(lua_State *L) {
 } // namespace
 
 int vm_pcall(lua_State *L, int nargs, int nresults, const char *entry_name) {
+    if (vm_guard_stopped()) [[unlikely]]
+        return skip_stopped(L, nargs);
     if (guard.debug_errors || vm_traceback_wanted()) [[unlikely]]
         return pcall_with_handler(L, nargs, nresults, entry_name);
     vm_entry_scope scope(entry_name);

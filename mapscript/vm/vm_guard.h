@@ -8,31 +8,29 @@
 // a fatal VM error and the level ends instead of the server hanging.
 //
 // An entry is the outermost protected call: the main body of a script, one
-// VM_CallFunction, one VM_Execute, one timer or periodic call of VM_Think.
-// Entries the host makes from inside a running one (a use function run by
-// fire_targets) share the running entry's budget. Coroutines the script
-// creates while the guard is on carry it with them.
+// VM_CallFunction, one VM_Execute; or a frame (vm_frame_scope): one
+// VM_Think, whose timers, delayed firings and periodic call share one
+// budget, so that no server frame holds the server past it. Entries the host
+// makes from inside a running one (a use function run by fire_targets)
+// share the running entry's budget. Once a frame's time is up, its further
+// calls run nothing: the one stop is reported, and the level ends.
 //
-// The clock is read once per many thousand VM instructions and never on the
-// way into a call; the budget's clock starts at the first reading, a few
-// microseconds into the entry. The cost is the interpreter's own: once a
-// count hook is set, Lua 5.1 counts every instruction: some 10 to 20 percent
-// on a tight loop of small Lua calls, about 1 percent on a loop of script API
-// calls and on the host's calls of short functions (bench/mapscript_guard).
+// The clock is the watchdog's (vm_watchdog.h), on a timer beside the
+// server's thread: an entry only tells it that it begins and ends, no hook
+// is set while the budget lasts, and the stop comes at the next VM
+// instruction after the time is up, whatever the instructions cost.
 //
 // A stop is sure: once raised, every instruction of the entry raises it
 // again, so a script's pcall cannot swallow it; an xpcall message handler,
-// which Lua runs with hooks off, is not run after a stop (the base library's
-// xpcall is replaced, vm_guard_library.h); and library functions that work
-// long without VM instructions (pattern matching, string.rep, table.sort)
-// read the same deadline through vm_guard_check; and large blocks allocated
-// read it too (vm_guard_poll).
+// which Lua runs with hooks off after a stop, is not run then (the base
+// library's xpcall is replaced, vm_guard_library.h); library functions that
+// work long without VM instructions (pattern matching, string.rep,
+// table.sort) ask vm_guard_check between steps, and any other library call
+// ends within the time its input, bounded by the memory budget, takes.
 //
-// Pitfall: the guard sees only Lua code and the library functions named
-// above. A host function that blocks is outside its reach.
+// Pitfall: a host function that blocks is outside the guard's reach; the
+// stop comes when it returns.
 #pragma once
-
-#include <cstdint>
 
 struct lua_State;
 struct lua_Debug;
@@ -57,9 +55,20 @@ public:
     vm_entry_scope &operator=(const vm_entry_scope &) = delete;
 };
 
-// The guard keeps whether its hook is set on vm.L rather than asking the
-// state on every entry: call this when vm.L is a new state, which has none.
+// One server frame (VM_Think) for as long as it lives: the protected calls
+// made inside it share its time budget. Not a protected call: the memory
+// budget opens only in the calls.
+class vm_frame_scope {
+public:
+    vm_frame_scope();
+    ~vm_frame_scope();
+    vm_frame_scope(const vm_frame_scope &) = delete;
+    vm_frame_scope &operator=(const vm_frame_scope &) = delete;
+};
+
+// Call when vm.L is a new state, before any entry; and before it closes.
 void vm_guard_new_state();
+void vm_guard_close_state();
 
 // True when the running entry's time ran out: nothing of the script may run
 // again in it.
@@ -74,21 +83,15 @@ void vm_guard_push_stop(lua_State *L);
 // innermost Lua function, where the library function was called.
 void vm_guard_check(lua_State *L);
 
-// For work the count hook cannot see coming: one instruction or library call
-// that copies a large block (a concatenation, string.sub of a long string,
-// table.concat) may take milliseconds, so thousands of them could pass
-// between two readings of the clock. The allocator calls this for every
-// large block: it reads the clock and, when the entry's time is up, makes
-// the next instruction of the running thread raise the stop. Raises nothing
-// itself, so it is safe inside the allocator.
-void vm_guard_poll();
-
-// The script debugger's hook shares the guard's: Lua keeps one hook per
-// thread, so the guard's hook passes every event but its count to `hook`.
-// `mask` (line, call, return events) is added to the guard's own from now
-// on, on the main thread and on the thread running script code; null and 0
-// take it off again. Safe inside a hook.
-void vm_guard_set_debug_hook(void (*hook)(lua_State *L, lua_Debug *ar), int mask);
+// The clients above the VM that want Lua's call, return or line events:
+// Lua keeps one hook per thread, so the guard's hook hands each client the
+// events of its mask (the watchdog's count is the guard's own). `mask`
+// (LUA_MASKCALL, LUA_MASKRET, LUA_MASKLINE) counts from now on, on the main
+// thread and on the thread running script code; a null hook or 0 takes the
+// client's off again. Safe inside a hook. Each event costs the clients'
+// hooks and nothing else: with no client, no hook is set.
+enum vm_hook_client { vm_hook_debugger, vm_hook_profiler, vm_hook_clients };
+void vm_guard_set_event_hook(vm_hook_client client, void (*hook)(lua_State *L, lua_Debug *ar), int mask);
 
 // While `wanted`, every entry adds a message handler that hands the error
 // to the debugger (mapscript::debug::on_error) before the call stack is
@@ -96,9 +99,10 @@ void vm_guard_set_debug_hook(void (*hook)(lua_State *L, lua_Debug *ar), int mask
 // loaded script's included code has lines of its own.
 void vm_guard_set_debug_errors(bool wanted);
 
-// Moves the running entry's deadline on by `ticks` of the perf counter: the
-// time a script stood paused in the debugger is not the script's.
-void vm_guard_extend(int64_t ticks);
+// While paused (the debugger holds the script at a breakpoint), the running
+// entry's time does not count: the time a script stood paused is not the
+// script's.
+void vm_guard_pause(bool paused);
 
 // Marks L as the thread running script code (coroutine resume) and returns
 // the one marked before, to be put back when L yields or ends.

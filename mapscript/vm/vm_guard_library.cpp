@@ -2,6 +2,7 @@
 // string functions as the runaway guard needs them.
 #include "vm/vm_guard_library.h"
 
+#include "vm/vm_debugger.h"
 #include "vm/vm_guard.h"
 #include "vm/vm_pattern.h"
 
@@ -20,34 +21,88 @@ namespace {
 // microseconds of copying.
 constexpr size_t rep_bytes_per_check = size_t{256} << 10;
 
+// Results up to this size are built on the C stack, as Lua's own buffer
+// does: microseconds of copying, and no block of the state's memory.
+constexpr size_t small_rep_bytes = 1024;
+
 // Longer results cannot be a Lua string's length.
 constexpr size_t max_rep_bytes = static_cast<size_t>(-1) / 2;
 
 // ---- xpcall ---------------------------------------------------------------
 
-// Stands between Lua and the script's message handler (its upvalue). After
-// a stop the handler would run with hooks off, out of the guard's reach, so
-// the stop's own message is the result instead.
-int guarded_handler(lua_State *L) {
-    if (vm_guard_stopped()) {
-        vm_guard_push_stop(L);
-        return 1;
+// The script's message handler runs after the failed call has unwound,
+// as an ordinary call: Lua would run it at the point of the error, and
+// after a stop (raised from a hook) that is with hooks off, out of the
+// guard's reach. Scripts have no debug library, so the stack the handler
+// would have seen is not theirs to see; what they can see stays Lua's:
+// the handler's first result is the error value, a handler that raises is
+// called again with its own error until one call returns (Lua recurses the
+// same way) or tries_per_handler calls have failed ("error in error
+// handling", as Lua's C stack limit gives), a memory error reaches no
+// handler, and a handler that is not a function gives "error in error
+// handling". After a stop no handler runs: the stop is the result.
+
+// Lua 5.1 stops the handler's recursion at its C call limit, 200.
+constexpr int tries_per_handler = 200;
+
+int handler_failed(lua_State *L) {
+    lua_pushboolean(L, 0);
+    lua_pushliteral(L, "error in error handling");
+    return 2;
+}
+
+int with_false(lua_State *L) {
+    lua_pushboolean(L, 0);
+    lua_insert(L, -2);
+    return 2;
+}
+
+// Out of line: the call that fails is the rare one. The stack holds the
+// function, the handler and the error value.
+[[gnu::noinline]] int handle_error(lua_State *L, int status) {
+    vm_debugger().mend_message(L, -1);
+    for (int tries = 0;; ++tries) {
+        if (vm_guard_stopped()) {
+            lua_pop(L, 1);
+            vm_guard_push_stop(L);
+            return with_false(L);
+        }
+        if (status == LUA_ERRMEM)
+            return with_false(L);
+        if (!lua_isfunction(L, 2) || tries == tries_per_handler)
+            return handler_failed(L);
+        lua_pushvalue(L, 2);
+        lua_insert(L, -2);
+        status = lua_pcall(L, 1, 1, 0);
+        if (status == 0)
+            return with_false(L);
     }
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, 1);
-    return 1;
 }
 
 int guarded_xpcall(lua_State *L) {
     luaL_checkany(L, 2);
     lua_settop(L, 2);
-    lua_pushcclosure(L, guarded_handler, 1); // wraps the handler
-    lua_insert(L, 1);                        // under the function to call
-    int status = lua_pcall(L, 0, LUA_MULTRET, 1);
+    lua_pushvalue(L, 1);
+    int status = lua_pcall(L, 0, LUA_MULTRET, 0);
+    if (status != 0) [[unlikely]]
+        return handle_error(L, status);
+    lua_pushboolean(L, 1);
+    lua_replace(L, 2);
+    return lua_gettop(L) - 1; // true and every result
+}
+
+// ---- pcall ------------------------------------------------------------------
+
+// Lua's pcall, with the message a script catches read as it reads without
+// a debugger (the debugger gives included code lines of its own).
+int mended_pcall(lua_State *L) {
+    luaL_checkany(L, 1);
+    int status = lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0);
+    if (status != 0) [[unlikely]]
+        vm_debugger().mend_message(L, -1);
     lua_pushboolean(L, status == 0);
-    lua_replace(L, 1);
-    return lua_gettop(L); // the status and every result
+    lua_insert(L, 1);
+    return lua_gettop(L); // the status and every result, or the message
 }
 
 // ---- coroutines -------------------------------------------------------------
@@ -73,8 +128,9 @@ coroutine_status status_of(lua_State *L, lua_State *co) {
     }
 }
 
-// The resumed thread counts its instructions as the resuming one does. Set
-// only when it differs: setting the hook restarts the thread's count.
+// The resumed thread carries the hook of the resuming one: the debugger's
+// events, or the count of a debugger's evaluation. Set only when it
+// differs: setting the hook restarts the thread's count.
 void share_hook(lua_State *L, lua_State *co) {
     lua_Hook hook = lua_gethook(L);
     int mask = lua_gethookmask(L);
@@ -94,12 +150,14 @@ int resume(lua_State *L, lua_State *co, int narg) {
         lua_pushfstring(L, "cannot resume %s coroutine", status_names[status]);
         return -1;
     }
-    share_hook(L, co);
+    if (lua_gethookmask(L) != 0 || lua_gethookmask(co) != 0) [[unlikely]]
+        share_hook(L, co);
     lua_xmove(L, co, narg);
     lua_setlevel(L, co);
     lua_State *outer = vm_guard_running_thread(co);
     int result = lua_resume(co, narg); // never raises: errors come back as a status
     vm_guard_running_thread(outer);
+    vm_guard_check(L); // stopped while the coroutine ran: the resumer stops too
     if (result == 0 || result == LUA_YIELD) {
         int nres = lua_gettop(co);
         if (!lua_checkstack(L, nres + 1))
@@ -108,6 +166,7 @@ int resume(lua_State *L, lua_State *co, int narg) {
         return nres;
     }
     lua_xmove(co, L, 1); // the error message
+    vm_debugger().mend_message(L, -1);
     return -1;
 }
 
@@ -165,6 +224,13 @@ int guarded_rep(lua_State *L) {
     if (l > max_rep_bytes / count)
         return luaL_error(L, "not enough memory");
     size_t total = l * count;
+    if (total <= small_rep_bytes) {
+        char small[small_rep_bytes];
+        for (size_t filled = 0; filled < total; filled += l)
+            std::memcpy(small + filled, s, l);
+        lua_pushlstring(L, small, total);
+        return 1;
+    }
     char *block = static_cast<char *>(lua_newuserdata(L, total));
     std::memcpy(block, s, l);
     // Doubling: each copy takes what is already there.
@@ -304,6 +370,7 @@ void replace(lua_State *L, int table, const char *name, lua_CFunction f) {
 void vm_guard_library_open(lua_State *L) {
     int top = lua_gettop(L);
     replace(L, LUA_GLOBALSINDEX, "xpcall", guarded_xpcall);
+    replace(L, LUA_GLOBALSINDEX, "pcall", mended_pcall);
     lua_pushnil(L);
     lua_setfield(L, LUA_GLOBALSINDEX, "newproxy");
 

@@ -2,13 +2,16 @@
 // and run the main body; and the file hooks of the host Lua library.
 #include "vm/vm_load.h"
 
-#include "debug/debug_vm.h"
 #include "hostlua.h"
 #include "vm/host_slot.h"
 #include "vm/vm_compile_cause.h"
+#include "vm/vm_debugger.h"
 #include "vm/vm_error.h"
 #include "vm/vm_guard.h"
+#include "vm/vm_script_loaders.h"
 #include "vm/vm_state.h"
+
+#include "os/contained_file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -66,6 +69,40 @@ bool build_script_path(char (&path)[vm_path_size], const char *name) {
     return true;
 }
 
+// True when `name` names a file below scripts/: the host reads '\\' as '/',
+// so it is judged that way.
+bool name_stays_in_scripts(const char *name) {
+    if (!name)
+        return false;
+    std::string relative(name);
+    for (char &c : relative)
+        if (c == '\\')
+            c = '/';
+    return os::contained_name(relative);
+}
+
+// The host's compiler reads the clock of no guard, and some of the parser's
+// work grows with the square of the text (8 MiB of elseif would hold the
+// server for many minutes). So the text is parsed once first, in pieces,
+// as one entry under the runaway guard (vm_script_loaders.h): a script the
+// guard stops there is refused as one that does not compile. An honest
+// script pays a second parse, a few milliseconds for the largest levels.
+bool parses_within_budget(lua_State *L, const char *name, const char *preprocessed) {
+    char chunk_name[vm_path_size];
+    std::snprintf(chunk_name, sizeof chunk_name, "@%s", name);
+    bool stopped = false;
+    {
+        vm_entry_scope entry;
+        int status = vm_load_text(L, preprocessed, std::strlen(preprocessed), chunk_name);
+        stopped = status != 0 && vm_guard_stopped();
+        if (stopped)
+            vm_error(vm_severity::nonfatal, "cannot compile script \"%s\"\n", name);
+        report_status(stopped ? status : 0, vm_severity::nonfatal);
+        lua_pop(L, stopped ? 0 : 1); // the function, or the message of an error the compiler reports itself
+    }
+    return !stopped;
+}
+
 } // namespace
 
 bool load_script(const char *name) {
@@ -90,6 +127,10 @@ bool load_script(const char *name) {
         vm_error(vm_severity::nonfatal, "cannot preprocess script \"%s\"\n", name);
         return false;
     }
+    if (!parses_within_budget(L, name, buffers.preprocessed)) {
+        buffers.release();
+        return false;
+    }
     size_t size = lua_compile(L, buffers.preprocessed, &buffers.chunk, 1);
     if (size == 0) {
         // The name fitted the longer path above, so "@name" fits too.
@@ -110,7 +151,7 @@ bool load_script(const char *name) {
     // With a debugger listening, included code may get lines of its own.
     std::string relined;
     const char *chunk = buffers.chunk;
-    if (mapscript::debug::script_loaded(chunk_name, path, buffers.text, buffers.preprocessed, buffers.chunk, size,
+    if (vm_debugger().script_loaded(chunk_name, path, buffers.text, buffers.preprocessed, buffers.chunk, size,
                                         relined)) {
         chunk = relined.data();
         size = relined.size();
@@ -126,8 +167,17 @@ bool load_script(const char *name) {
 void *script_open_hook(const char *name, int32_t *length) {
     if (!vm.host.load_file)
         return nullptr;
+    // Refused here as well as by the host: an engine's loader may take "..",
+    // an absolute path or a drive, and a script names files, never places.
+    if (!name_stays_in_scripts(name)) {
+        if (vm.host.con_printf)
+            vm.host.con_printf("script file \"%s\" refused: a name below scripts/ has no \"..\", no leading '/' "
+                               "and no drive\n",
+                               name ? name : "(null)");
+        return nullptr;
+    }
     char path[vm_path_size];
-    int n = std::snprintf(path, sizeof path, script_folder_format, name ? name : "");
+    int n = std::snprintf(path, sizeof path, script_folder_format, name);
     if (n < 0 || n >= vm_path_size)
         return nullptr;
     return vm.host.load_file(path, length);

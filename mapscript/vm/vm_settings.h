@@ -14,6 +14,13 @@
 //   ms_debug_token        the token a debugger client must give; empty
 //                         (also without the variable): a fresh random one.
 //
+// The variables are the server operator's. Scripts cannot set or create them
+// (vm_cvar.h); only the host can tell the operator's console lines from a
+// modification's, so a host that registers them must refuse them to lines
+// the modification ships (the dev host does). A host that does not register
+// them leaves the VM's own stand-ins below in force, which no console line
+// reaches: the defaults hold.
+//
 // The variables belong to the host. Their records are looked up when a table
 // is given and before every script load, and read in place on every use, so
 // a changed value counts at once; a variable the host creates later counts

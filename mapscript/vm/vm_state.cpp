@@ -2,12 +2,14 @@
 #include "vm/vm_state.h"
 
 #include "api/api_register.h"
-#include "debug/debug_vm.h"
 #include "hostlua.h"
+#include "vm/vm_debugger.h"
 #include "vm/vm_guard.h"
+#include "vm/vm_bounded_library.h"
 #include "vm/vm_guard_library.h"
 #include "vm/vm_load.h"
 #include "vm/vm_memory.h"
+#include "vm/vm_script_loaders.h"
 
 #include <cstdio>
 
@@ -24,7 +26,8 @@ float vm_time() { return vm.globals ? vm.globals->time : 0.0f; }
 namespace {
 
 // Only these standard libraries: scripts get no io, os, debug or package;
-// and the functions the runaway guard replaces.
+// the functions the runaway guard replaces; the loaders of text alone, files
+// from scripts/ alone; and bounded versions of the functions that were not.
 void vm_open_libraries(lua_State *L) {
     luaopen_base(L);
     luaopen_table(L);
@@ -32,6 +35,8 @@ void vm_open_libraries(lua_State *L) {
     luaopen_math(L);
     lua_settop(L, 0); // the openers leave their tables on the stack
     vm_guard_library_open(L);
+    vm_script_loaders_open(L);
+    vm_bounded_library_open(L);
 }
 
 // As the auxiliary library's own: an error outside any protected call
@@ -69,7 +74,8 @@ void vm_process_attach() {
 void vm_process_detach() {
     if (!vm.created)
         return;
-    mapscript::debug::shutdown();
+    vm_debugger().shutdown();
+    vm_guard_close_state(); // the watchdog must not touch the state once it goes
     lua_close(vm.L);
     vm.L = nullptr;
     vm.created = false;

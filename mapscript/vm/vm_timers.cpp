@@ -1,5 +1,5 @@
-// vm_timers.cpp - the one-shot timer list, the delayed-fire list and the
-// periodic timer setting.
+// vm_timers.cpp - the one-shot timer list, the delayed-fire list, the
+// periodic timer setting and the reset of all three before a load.
 #include "vm/vm_timers.h"
 
 #include "vm/host_slot.h"
@@ -7,7 +7,10 @@
 #include "vm/pending_list.h"
 #include "vm/vm_call.h"
 #include "vm/vm_error.h"
+#include "vm/vm_memory.h"
 #include "vm/vm_state.h"
+
+#include <cstring>
 
 extern "C" {
 #include <lua.h>
@@ -114,4 +117,13 @@ void set_periodic_timer(const char *name, float interval) {
         return;
     vm_error(vm_severity::nonfatal, "attempt to set undefined function as timer (%s)\n", name);
     copy_name(vm.periodic_name, fallback_periodic_name);
+}
+
+void vm_reset_for_load() {
+    std::memset(vm.periodic_name, 0, sizeof vm.periodic_name);
+    vm.periodic_last = 0.0f;
+    vm.periodic_interval = 1.0f;
+    drop_delayed();
+    drop_timers();
+    vm_memory_new_level();
 }

@@ -2,7 +2,7 @@
 // debug interface of the C API (scripts have no debug library).
 #include "vm/vm_traceback.h"
 
-#include "debug/debug_vm.h"
+#include "vm/vm_debugger.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -25,7 +25,7 @@ void add_frame(lua_State *L, luaL_Buffer &out, lua_Debug &frame) {
     luaL_addstring(&out, frame.short_src);
     luaL_addchar(&out, ':');
     if (frame.currentline > 0) {
-        lua_pushfstring(L, "%d:", mapscript::debug::shown_line(frame.source, frame.currentline));
+        lua_pushfstring(L, "%d:", vm_debugger().shown_line(frame.source, frame.currentline));
         luaL_addvalue(&out);
     }
     if (*frame.namewhat != '\0')
@@ -36,7 +36,7 @@ void add_frame(lua_State *L, luaL_Buffer &out, lua_Debug &frame) {
         lua_pushliteral(L, " ?");
     else
         lua_pushfstring(L, " in function <%s:%d>", frame.short_src,
-                        mapscript::debug::shown_line(frame.source, frame.linedefined));
+                        vm_debugger().shown_line(frame.source, frame.linedefined));
     luaL_addvalue(&out);
 }
 

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # window_test.sh - nightwell.exe on a virtual screen under the 64-bit Wine,
 # driven as a player would, in an engine folder of its own:
-#   1. first run: the window's layout and fade as the program reports them,
-#      a screenshot, the hover colour (second screenshot), then Enter runs
-#      Continue: gfx.cfg, the backup, the installed shim, running.ini, the
-#      registry values and the engine's start are checked;
+#   1. first run: the window's layout, caption and fade as the program
+#      reports them, a screenshot, the hover colour (second screenshot), then
+#      Enter in box 1's open list runs Continue: gfx.cfg, the backup, the
+#      installed shim, running.ini, the registry values and the engine's
+#      start are checked;
 #   2. "-setup": the stored choices (one beyond its box's items shows as
-#      no selection); a new level sets the option boxes; a
-#      click on the title opens the web page; Esc after Tab ends it with
-#      nothing written;
+#      no selection); a new level sets the option boxes; a double click on
+#      the title opens the web page once; Esc in box 3's open list ends it
+#      with nothing written;
 #   3. a later run: no window, Continue with the stored choices, gfx.cfg
 #      left alone;
 #   4. an engine that cannot start: "Failed to start hl.exe!", and the
-#      window stays.
+#      window stays;
+#   5. an automatic start without hl.exe: the window, with its caption
+#      (third screenshot); the player puts the engine back, picks
+#      "Максимальное" and presses Enter: gfx.cfg is rewritten and all
+#      eleven choices stored, as from a first run.
 # Usage (under xvfb-run, with WINEPREFIX and WINELOADER set):
 #   window_test.sh <nightwell.exe> <engine stand-in .exe> <folder for files and pictures>
 set -euo pipefail
@@ -81,6 +86,24 @@ activate_window() { xdotool mousemove $((left + 20)) $((top + 20)) click 1; }
 
 registry() { "$wine" reg "$@" 2>/dev/null | tr -d '\r'; }
 
+# Enter runs Continue, which ends the launcher after writing gfx.cfg as the
+# file $1 beside this script has it (with CR LF line ends).
+continue_with_enter() {
+  xdotool key Return
+  wait_end
+  grep -qx end "$report" || fail "Enter did not end the launcher"
+  sed 's/$/\r/' "$here/$1" | cmp - "$game/gfx.cfg" || fail "gfx.cfg differs from $1"
+}
+
+# Fails unless the stored values are the pairs NAME=VALUE given.
+expect_registry() {
+  local values pair
+  values=$(registry query 'HKCU\Software\Brassmoor\Nightwell\Settings')
+  for pair in "$@"; do
+    echo "$values" | grep -Eq "^ +${pair%=*} +REG_SZ +${pair#*=}$" || fail "registry lacks $pair:"$'\n'"$values"
+  done
+}
+
 # How many pixels of the colour $2 (#RRGGBB) the picture $1 has inside the
 # window's client rectangle $3 (x y width height).
 pixels_of() {
@@ -111,6 +134,10 @@ if ! start_prefix; then
   start_prefix || fail "Wine cannot start a prefix in $WINEPREFIX"
 fi
 registry delete 'HKCU\Software\Brassmoor' /f >/dev/null || true
+# The double click below is two clicks sent one after the other; the
+# longest double-click time the system allows keeps a busy machine's delay
+# between them from splitting it into two single clicks.
+registry add 'HKCU\Control Panel\Mouse' /v DoubleClickSpeed /t REG_SZ /d 5000 /f >/dev/null
 
 # ---- 1. first run ----
 start_launcher first
@@ -134,21 +161,18 @@ label1='176 400 106 22'
   [ "$(pixels_of "$out/launcher_window_hover.png" '#00FFFF' "$label1")" -eq 0 ] || fail "Continue is not white under the mouse"
 activate_window
 wait_for '^hover none$'
-xdotool key Return
-wait_end
-grep -qx end "$report" || fail "Enter did not end the launcher"
-
-sed 's/$/\r/' "$here/high_preset_gfx.txt" | cmp - "$game/gfx.cfg" || fail "gfx.cfg differs"
+# Box 1 has the focus; Enter in its open list picks "Высокое" again and
+# continues.
+xdotool key F4
+wait_for '^list open 1$'
+continue_with_enter high_preset_gfx.txt
 [ "$(cat "$engine/opengl32.dl~")" = 'first library' ] || fail "backup is not the first library"
 [ "$(cat "$engine/opengl32.dll")" = 'the shim' ] || fail "the shim was not installed"
 [ -f "$game/running.ini" ] && [ ! -s "$game/running.ini" ] || fail "running.ini is not there and empty"
 ls "$engine" | grep -v -x -e hl.exe -e opengl32.dll -e 'opengl32.dl~' -e hl_record.txt -e mods &&
   fail "stray files in the engine folder"
-values=$(registry query 'HKCU\Software\Brassmoor\Nightwell\Settings')
-for pair in NotFirstRun=1 Setting1=2 Setting2=1 Setting3=1 Setting4=0 Setting5=2 Setting6=2 \
-            Setting7=3 Setting8=1 Setting9=1 Setting10=2 Setting11=2; do
-  echo "$values" | grep -Eq "^ +${pair%=*} +REG_SZ +${pair#*=}$" || fail "registry lacks $pair:"$'\n'"$values"
-done
+expect_registry NotFirstRun=1 Setting1=2 Setting2=1 Setting3=1 Setting4=0 Setting5=2 Setting6=2 \
+                Setting7=3 Setting8=1 Setting9=1 Setting10=2 Setting11=2
 engine_folder=$("$wine" winepath -w "$engine" 2>/dev/null | tr -d '\r')
 record=$(tr -d '\r' <"$engine/hl_record.txt")
 echo "$record" | grep -Eq '^command "[^"]*\\mods\\nightwell\\\.\.\\\.\.\\hl\.exe" -gl -32bpp -game nightwell .*nightwell\.exe"?$' ||
@@ -169,10 +193,14 @@ activate_window
 # Box 1 has the focus: the next level is "Максимальное" and its row.
 xdotool key Down
 wait_for '^preset 3 1 1 1 3 3 3 1 1 3 2$'
-xdotool mousemove $((left + 185)) $((top + 19)) click 1
+xdotool mousemove $((left + 185)) $((top + 19)) click --repeat 2 --delay 50 1
 wait_for '^open https://brassmoor.example/nightwell/$'
-xdotool key Tab Tab Escape
+xdotool key Tab Tab F4
+wait_for '^list open 3$'
+xdotool key Escape
 wait_end
+# Both clicks were handled before the Esc that ended it.
+[ "$(grep -c '^open ' "$report")" -eq 1 ] || fail "a double click on the title opened the page more than once"
 [ "$(cat "$game/gfx.cfg")" = kept ] && [ ! -e "$engine/hl_record.txt" ] || fail "Esc wrote or started something"
 registry query 'HKCU\Software\Brassmoor\Nightwell\Settings' | grep -Eq '^ +Setting1 +REG_SZ +2$' ||
   fail "Esc stored the new level"
@@ -194,4 +222,23 @@ wait_for '^faded '
 activate_window
 xdotool key Escape
 wait_end
+
+# ---- 5. an automatic start without hl.exe: a window that keeps the choices ----
+rm "$engine/hl.exe"
+start_launcher missing
+wait_for '^message Failed to start hl.exe!$'
+answer_message_box '^shown$'
+grep -qx 'caption Nightwell: Emberfall' "$report" || fail "the window after a failed start has no title:"$'\n'"$(cat "$report")"
+wait_for '^faded '
+import -window root "$out/launcher_window_after_failed_start.png"
+cp "$standin_exe" "$engine/hl.exe"
+activate_window
+# Box 1 has the focus and the stored "Высокое": the next level is
+# "Максимальное" and its row.
+xdotool key Down
+wait_for '^preset 3 1 1 1 3 3 3 1 1 3 2$'
+continue_with_enter max_preset_gfx.txt
+expect_registry NotFirstRun=1 Setting1=3 Setting2=1 Setting3=1 Setting4=1 Setting5=3 Setting6=3 \
+                Setting7=3 Setting8=1 Setting9=1 Setting10=3 Setting11=2
+grep -q '^command .* -game nightwell ' "$engine/hl_record.txt" || fail "the engine was not started"
 echo "window test passed; pictures in $out"

@@ -54,4 +54,29 @@ TEST(MapscriptDll, LegendWithoutADesktopReportsAndReturns) {
     EXPECT_NE(host.console.find("VM_Legend: cannot show the game flags dialog"), std::string::npos) << host.console;
 }
 
+// The runaway guard's watchdog is a timer-queue timer of the system: it
+// stops a script that never ends, and the unload stops the timer (inside the
+// loader's lock, where waiting for a thread of the DLL's own would hang).
+char budget_text[] = "20";
+ms_cvar budget_variable{"ms_script_budget_ms", budget_text, 0, 20.0f, nullptr};
+
+ms_cvar *budget_only(const char *name) { return std::string(name) == budget_variable.name ? &budget_variable : nullptr; }
+
+TEST(MapscriptDll, RunawayScriptIsStoppedAndTheWatchdogEndsWithTheDll) {
+    fake_host host;
+    host.table.cvar_get = budget_only;
+    host.files["scripts/level.lua"] = "function spin() while true do end end\n";
+    for (int load = 0; load < 2; ++load) {
+        host.console.clear();
+        LoadedPlugin plugin;
+        ASSERT_TRUE(plugin.ok()) << os::module_error();
+        ASSERT_EQ(plugin.get<decltype(&VM_GiveFuncPtrs)>("VM_GiveFuncPtrs")(&host.table, &host.globals), 1);
+        ASSERT_EQ(plugin.get<decltype(&VM_LoadScript)>("VM_LoadScript")("level"), 1) << host.console;
+        EXPECT_EQ(plugin.get<decltype(&VM_CallFunction)>("VM_CallFunction")("spin"), 1);
+        EXPECT_NE(host.console.find("level:1: function 'spin' ran longer than 20 ms and was stopped"),
+                  std::string::npos)
+            << host.console;
+    }
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "vgui/panel.h"
 
+#include <algorithm>
+
 namespace vgui {
 
 App *App::getInstance() {
@@ -19,6 +21,17 @@ void App::getCursorPos(int &x, int &y) const {
 void App::setCursorPos(int x, int y) {
     cursor_x_ = x;
     cursor_y_ = y;
+    if (!root_)
+        return;
+    // In 64 bits: the far edge minus one must not wrap, even for an empty
+    // root at the end of the int range.
+    int x0, y0, x1, y1;
+    root_->getAbsExtents(x0, y0, x1, y1);
+    auto clamp = [](int v, int lo, int hi) {
+        return static_cast<int>(std::clamp<long long>(v, lo, std::max<long long>(lo, static_cast<long long>(hi) - 1)));
+    };
+    cursor_x_ = clamp(x, x0, x1);
+    cursor_y_ = clamp(y, y0, y1);
 }
 
 void App::setCursorOveride(Cursor *cursor) { override_ = cursor; }
@@ -49,7 +62,7 @@ Panel *App::updateMouseOver() {
 void App::dispatchCursorMoved(int x, int y) {
     setCursorPos(x, y);
     if (Panel *under = updateMouseOver())
-        under->internalCursorMoved(x, y);
+        under->internalCursorMoved(cursor_x_, cursor_y_);
 }
 
 void App::checkMouseOver() { updateMouseOver(); }

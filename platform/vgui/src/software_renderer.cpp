@@ -2,18 +2,23 @@
 //
 // Every operation clips its rectangle once and then works on whole rows:
 // opaque fills are plain stores (pixman_fill), invisible colours return at
-// once, translucent fills and textures are composited by pixman, and glyphs
-// blend in a short loop of their own (software_renderer.h says why).
+// once, textures are composited by pixman, and translucent fills and glyphs
+// go to the wide blends of fast_blends.h where the CPU has them, otherwise
+// to pixman and to a short loop of their own (software_renderer.h says why).
 #include "vgui/software_renderer.h"
 
 #include "vgui/cursor.h"
 #include "vgui/font.h"
+
+#include "fast_blends.h"
 
 #include <pixman.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace vgui {
@@ -52,6 +57,13 @@ constexpr const char *arrow_rows[] = {
     "X.....X",    "X......X",   "X.......X",  "X........X", "X.....XXXX", "X..X..X",
     "X.X X..X",   "XX  X..X",   "X    X..X",  "     X..X", "      XX",
 };
+constexpr int arrow_tall = static_cast<int>(std::size(arrow_rows));
+constexpr int arrow_wide = [] {
+    int longest = 0;
+    for (const char *row : arrow_rows)
+        longest = std::max(longest, static_cast<int>(std::char_traits<char>::length(row)));
+    return longest;
+}();
 
 struct ImageUnref {
     void operator()(pixman_image_t *image) const {
@@ -81,6 +93,8 @@ struct SoftwareRenderer::Compositor {
     const uint8_t *frame_bits = nullptr;
     ImagePtr solid;
     Color solid_color;
+    Color over_color;
+    SolidOver over{0, 0};
     std::vector<Texture> textures;
 
     pixman_image_t *target(RgbaImage &image) {
@@ -103,6 +117,16 @@ struct SoftwareRenderer::Compositor {
             solid_color = color;
         }
         return solid.get();
+    }
+
+    // The colour premultiplied for blend_solid_over, once per colour change.
+    SolidOver solid_over(Color color) {
+        if (over.opacity == 0 || !(over_color == color)) {
+            const int op = color.opacity();
+            over = {pixel_word(modulate(color.r(), op), modulate(color.g(), op), modulate(color.b(), op), op), op};
+            over_color = color;
+        }
+        return over;
     }
 
     pixman_image_t *texture(int id, const RgbaImage &pixels, Rect dest, Rect area, Color color);
@@ -171,6 +195,9 @@ void SoftwareRenderer::fillRect(Rect rect, Color color) {
         fillOpaque(area, color);
         return;
     }
+    if (blend_solid_over(frame_.at(area.x0, area.y0), static_cast<size_t>(frame_.width) * 4, area.x1 - area.x0,
+                         area.y1 - area.y0, compositor_->solid_over(color)))
+        return;
     pixman_image_composite32(PIXMAN_OP_OVER, compositor_->solid_source(color), nullptr,
                              compositor_->target(frame_), 0, 0, 0, 0, area.x0, area.y0, area.x1 - area.x0,
                              area.y1 - area.y0);
@@ -193,6 +220,11 @@ void SoftwareRenderer::blitCoverage(const Glyph &glyph, int x, int y, Color colo
     if (area.empty())
         return;
     const int r = color.r(), g = color.g(), b = color.b(), op = color.opacity();
+    if (blend_coverage(frame_.at(area.x0, area.y0), static_cast<size_t>(frame_.width) * 4,
+                       &glyph.coverage[static_cast<size_t>(area.y0 - y) * glyph.width + (area.x0 - x)],
+                       static_cast<size_t>(glyph.width), glyph.coverage.data() + glyph.coverage.size(),
+                       area.x1 - area.x0, area.y1 - area.y0, {r, g, b, op}))
+        return;
     for (int py = area.y0; py < area.y1; ++py) {
         const uint8_t *cover = &glyph.coverage[static_cast<size_t>(py - y) * glyph.width + (area.x0 - x)];
         uint8_t *px = frame_.at(area.x0, py);
@@ -234,6 +266,10 @@ void SoftwareRenderer::drawCursor(const Cursor &cursor, int x, int y) {
     if (!cursor.isVisible())
         return;
     beginPanel(nullptr, 0, 0, {0, 0, frame_.width, frame_.height});
+    // Off the frame the pointer draws nothing; on it, x + col and y + row
+    // stay near the frame's size, whatever int the position was.
+    if (x <= -arrow_wide || x >= frame_.width || y <= -arrow_tall || y >= frame_.height)
+        return;
     int row = 0;
     for (const char *line : arrow_rows) {
         for (int col = 0; line[col]; ++col) {

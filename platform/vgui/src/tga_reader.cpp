@@ -13,8 +13,6 @@ constexpr uint8_t descriptor_right_origin = 0x10;
 constexpr uint8_t descriptor_top_origin = 0x20;
 constexpr uint8_t rle_run_bit = 0x80;
 constexpr int max_packet_pixels = 128;
-// Limit on the whole image, 64 MiB of pixels: beyond any UI image.
-constexpr size_t max_pixels = size_t{16} * 1024 * 1024;
 
 class ByteReader {
 public:
@@ -80,7 +78,7 @@ const char *check_header(const Header &h, const uint8_t *raw) {
     if (h.width == 0 || h.height == 0)
         return "empty image";
     if (h.width > tga_max_dimension || h.height > tga_max_dimension ||
-        static_cast<size_t>(h.width) * h.height > max_pixels)
+        static_cast<size_t>(h.width) * h.height > tga_max_pixels)
         return "image too large";
     return nullptr;
 }

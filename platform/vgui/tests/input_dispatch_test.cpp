@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,33 @@ TEST_F(InputDispatch, PanelAppearingUnderAStillCursorIsEnteredAtTheNextFrame) {
     app->checkMouseOver(); // nothing changed: no callbacks
     EXPECT_EQ(log, (std::vector<std::string>{"root entered", "root moved 90,90", "root exited", "window entered",
                                              "window exited", "root entered"}));
+}
+
+// A host passes whatever it was given (a console's "click" takes any int):
+// past an edge of the root panel the cursor is on the edge pixel, and the
+// panel there gets it with those coordinates.
+TEST_F(InputDispatch, TheCursorStaysOnTheRootPanel) {
+    struct Case {
+        int x, y, expected_x, expected_y;
+    };
+    const Case cases[] = {{INT_MAX, INT_MAX, 99, 99}, {INT_MIN, INT_MIN, 0, 0}, {INT_MAX, INT_MIN, 99, 0},
+                          {-1, 100, 0, 99},           {100, -1, 99, 0},         {50, 60, 50, 60}};
+    App *app = App::getInstance();
+    for (const Case &c : cases) {
+        log.clear();
+        app->dispatchCursorMoved(c.x, c.y);
+        int x, y;
+        app->getCursorPos(x, y);
+        EXPECT_EQ(x, c.expected_x) << c.x << "," << c.y;
+        EXPECT_EQ(y, c.expected_y) << c.x << "," << c.y;
+        const std::string moved = " moved " + std::to_string(c.expected_x) + "," + std::to_string(c.expected_y);
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().substr(log.back().find(' ')), moved);
+        app->setCursorPos(c.x, c.y); // the host's re-centring goes the same way
+        app->getCursorPos(x, y);
+        EXPECT_EQ(x, c.expected_x);
+        EXPECT_EQ(y, c.expected_y);
+    }
 }
 
 TEST(PlainNumbers, CursorsAlignmentsAndMouseCodesByNumber) {

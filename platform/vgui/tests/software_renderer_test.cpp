@@ -2,17 +2,23 @@
 // clipping, textures, and PNG output.
 #include "vgui/app.h"
 #include "vgui/bitmap.h"
+#include "vgui/cursor.h"
 #include "vgui/font.h"
 #include "vgui/png_writer.h"
 #include "vgui/software_renderer.h"
 
 #include <gtest/gtest.h>
+#include <pixman.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -252,6 +258,88 @@ TEST(SoftwareRenderer, TranslucentBlendsStayWithinOneStepOfThePixelModel) {
     }
 }
 
+// The pointer at any position draws the part of it that falls on the frame:
+// the same pixels as the whole pointer drawn into a frame with a margin of
+// 32 on every side, and nothing at all far off (positions near the int
+// range's ends, where the pointer's own rows and columns would overflow).
+TEST(SoftwareRenderer, ThePointerAnywhereDrawsOnlyWhatFallsOnTheFrame) {
+    constexpr int w = 40, h = 30, margin = 32;
+    const vgui::Cursor arrow(vgui::Cursor::Shape::arrow);
+    const int near[] = {-20, -10, -9, -1, 0, 1, 25, 29, 39, 40};
+    for (int x : near)
+        for (int y : near) {
+            SoftwareRenderer r(w, h), big(w + 2 * margin, h + 2 * margin);
+            r.clear(Color(90, 90, 90, 0));
+            big.clear(Color(90, 90, 90, 0));
+            r.drawCursor(arrow, x, y);
+            big.drawCursor(arrow, x + margin, y + margin);
+            for (int py = 0; py < h; ++py)
+                ASSERT_EQ(std::memcmp(r.frame().at(0, py), big.frame().at(margin, py + margin), w * 4), 0)
+                    << "pointer at " << x << "," << y << ", row " << py;
+        }
+    const int far[] = {INT_MIN, INT_MIN + 1, -1000000, 1000000, INT_MAX - 5, INT_MAX};
+    for (int x : far)
+        for (int y : {INT_MIN, 0, 10, INT_MAX}) {
+            SoftwareRenderer r(w, h);
+            r.clear(Color(90, 90, 90, 0));
+            const vgui::RgbaImage before = r.frame();
+            r.drawCursor(arrow, x, y);
+            r.drawCursor(arrow, y, x);
+            ASSERT_EQ(largest_difference(r.frame(), before), 0) << "pointer at " << x << "," << y;
+        }
+}
+
+// What a translucent fill gave when pixman drew every one: source-over of the
+// colour premultiplied with one rounding, in pixman's own byte order for the
+// frame (R, G, B, A in memory). The stored frames hold these bytes.
+void pixman_fill_over(vgui::RgbaImage &frame, vgui::Rect area, Color c) {
+    const int op = c.opacity();
+    auto wide = [op](int v) { return static_cast<uint16_t>((v * op + 127) / 255 * 257); };
+    pixman_color_t colour{wide(c.r()), wide(c.g()), wide(c.b()), static_cast<uint16_t>(op * 257)};
+    pixman_image_t *solid = pixman_image_create_solid_fill(&colour);
+    pixman_image_t *target = pixman_image_create_bits(PIXMAN_a8b8g8r8, frame.width, frame.height,
+                                                      reinterpret_cast<uint32_t *>(frame.pixels.data()), frame.width * 4);
+    pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, target, 0, 0, 0, 0, area.x0, area.y0, area.x1 - area.x0,
+                             area.y1 - area.y0);
+    pixman_image_unref(target);
+    pixman_image_unref(solid);
+}
+
+// Every destination byte under every translucent opacity (one row each), then
+// rectangles of every narrow width and offset, flush with the frame's right
+// and bottom edges where the row's last pixels are the frame's last bytes.
+TEST(SoftwareRenderer, TranslucentFillsGiveExactlyTheBytesPixmanGave) {
+    SoftwareRenderer r(256, 254);
+    for (int y = 0; y < 254; ++y)
+        for (int x = 0; x < 256; ++x) {
+            uint8_t *p = r.frame().at(x, y);
+            p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(255 - x);
+            p[2] = static_cast<uint8_t>(x * 7 + y), p[3] = static_cast<uint8_t>(x ^ 0x5a);
+        }
+    vgui::RgbaImage expected = r.frame();
+    for (int y = 0; y < 254; ++y) {
+        const Color c(y * 37 % 256, y * 91 % 256, (y * 53 + 17) % 256, y + 1);
+        r.fillRect({0, y, 256, y + 1}, c);
+        pixman_fill_over(expected, {0, y, 256, y + 1}, c);
+    }
+    ASSERT_EQ(largest_difference(r.frame(), expected), 0);
+
+    constexpr int w = 37, h = 9; // rows that are not whole registers of pixels
+    RandomDrawing random;
+    SoftwareRenderer edges(w, h);
+    for (uint8_t &p : edges.frame().pixels)
+        p = static_cast<uint8_t>(random.pick(0, 255));
+    vgui::RgbaImage edges_expected = edges.frame();
+    for (int width = 1; width <= 20; ++width)
+        for (int x0 : {0, 1, 3, 7, w - width}) {
+            const vgui::Rect area{x0, h - 3, x0 + width, h};
+            const Color c = random.colour(true);
+            edges.fillRect(area, c);
+            pixman_fill_over(edges_expected, area, c);
+            ASSERT_EQ(largest_difference(edges.frame(), edges_expected), 0) << "width " << width << " from " << x0;
+        }
+}
+
 // A texture drawn again with the same id, place and colour comes from the
 // renderer's cache; any change of them must show.
 TEST(SoftwareRenderer, ATextureDrawnAgainFollowsItsColourAndPlace) {
@@ -268,6 +356,67 @@ TEST(SoftwareRenderer, ATextureDrawnAgainFollowsItsColourAndPlace) {
         r.drawTexturedRect({4, 4, 8, 8}, 7, &texture, Color(0, 0, 255, 0));
         EXPECT_EQ(rgb(r, 7, 7), (std::array<int, 3>{0, 0, 255}));
     }
+}
+
+// The chunk types of a PNG file in order, each checked against its length
+// and CRC (zlib's own, not the writer's); "bad" where one does not hold.
+std::vector<std::string> png_chunks(const std::filesystem::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto u32 = [&](size_t at) {
+        return uint32_t{file[at]} << 24 | uint32_t{file[at + 1]} << 16 | uint32_t{file[at + 2]} << 8 | file[at + 3];
+    };
+    std::vector<std::string> chunks;
+    size_t at = 8; // the signature
+    while (at + 12 <= file.size()) {
+        const uint32_t size = u32(at);
+        if (at + 12 + size > file.size())
+            return chunks.push_back("bad"), chunks;
+        const uLong crc = crc32(0, file.data() + at + 4, 4 + size);
+        chunks.emplace_back(crc == u32(at + 8 + size) ? std::string(file.begin() + at + 4, file.begin() + at + 8) : "bad");
+        at += 12 + size;
+    }
+    if (at != file.size())
+        chunks.push_back("bad");
+    return chunks;
+}
+
+// Every byte of the picture comes back from libpng, as RGB when it is opaque
+// and as RGBA otherwise: widths that are and are not whole steps of the
+// writer's row packing, one transparent pixel at each place of a step and at
+// a row's end, a picture of one pixel.
+TEST(PngWriter, EveryPixelReadsBackAsWritten) {
+    struct Case {
+        int width, height;
+        int transparent_at; // pixel index with alpha below 255, or -1
+    };
+    const Case cases[] = {{1, 1, -1}, {3, 2, -1},  {4, 1, -1},  {5, 3, -1},  {37, 9, -1},  {640, 4, -1},
+                          {1, 1, 0},  {37, 9, 0},  {37, 9, 1},  {37, 9, 2},  {37, 9, 3},   {5, 3, 14},
+                          {37, 9, 332}, {640, 4, 1003}};
+    std::mt19937 rng(31);
+    const auto path = std::filesystem::temp_directory_path() / "vgui_png_writer_pixels.png";
+    for (const Case &c : cases) {
+        vgui::RgbaImage picture(c.width, c.height);
+        for (size_t i = 0; i < picture.pixels.size(); ++i)
+            picture.pixels[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : rng() % 256);
+        if (c.transparent_at >= 0)
+            picture.pixels[static_cast<size_t>(c.transparent_at) * 4 + 3] = 254;
+        std::string error;
+        ASSERT_TRUE(vgui::write_png(picture, path.string(), &error)) << error;
+        EXPECT_EQ(png_chunks(path), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+        EXPECT_EQ((image.format & PNG_FORMAT_FLAG_ALPHA) != 0, c.transparent_at >= 0) << c.width << "x" << c.height;
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << image.message;
+        ASSERT_EQ(image.width, static_cast<unsigned>(c.width));
+        ASSERT_EQ(image.height, static_cast<unsigned>(c.height));
+        EXPECT_EQ(pixels, picture.pixels) << c.width << "x" << c.height << ", transparent at " << c.transparent_at;
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(PngWriter, WritesAFileLibpngReadsBack) {

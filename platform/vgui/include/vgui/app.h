@@ -12,7 +12,10 @@
 //                               is looked up again and gets exited / entered
 //                               when it changed (no moved callback).
 // Hidden panels and their subtrees, and panels that take no mouse input, are
-// never under the cursor.
+// never under the cursor. While a root panel is set, the cursor stays on it
+// (the screen): a position past an edge is taken as the edge pixel, so that
+// panels subtracting their positions from it, and the pointer drawn at it,
+// work with numbers near the screen's whatever the host passed.
 //
 // The cursor on screen is the override when one is set (setCursorOveride,
 // spelled as the toolkit always has), otherwise the scheme's pointer.
@@ -36,7 +39,8 @@ public:
     TextureTable &getTextures() { return textures_; }
 
     void getCursorPos(int &x, int &y) const;
-    // Moves the cursor without telling any panel (the host re-centring it).
+    // Moves the cursor without telling any panel (the host re-centring it);
+    // clamped to the root panel like every position.
     void setCursorPos(int x, int y);
     void setCursorOveride(Cursor *cursor);
     Cursor *getCursorOveride() const { return override_; }

@@ -5,15 +5,17 @@
 // The frame itself stays opaque. The host may draw into frame() directly
 // (its own view of the game) and writes it out with write_png (png_writer.h).
 //
-// Compositing goes through pixman: solid fills at memory speed, translucent
+// Compositing follows pixman: solid fills at memory speed, translucent
 // fills and textures as source-over blends of premultiplied colour. Those
 // round the premultiplied colour and the remaining share of the pixel
 // separately, so a translucent pixel may differ by one step of a channel
 // from a single rounding of the mix; opaque and invisible colours are exact.
-// Text is blended glyph by glyph in a loop that clips once, with the exact
-// single rounding, so text pixels stay what they were; a pixman composite
-// through each glyph's mask is somewhat faster (bench/vgui measures both) but
-// would move every edge pixel of every glyph by a rounding step.
+// Text is blended glyph by glyph, clipped once, with the exact single
+// rounding, so text pixels stay what they were; a pixman composite through
+// each glyph's mask would move every edge pixel of every glyph by a rounding
+// step. Translucent fills and glyphs run eight pixels at a time where the CPU
+// has AVX2, with the same bytes as pixman and the glyph loop give (bench/vgui
+// measures them against both).
 //
 // Pitfall: keep frame() the size it was made with; the renderer wraps its
 // pixels and rewraps them only when their address changes.

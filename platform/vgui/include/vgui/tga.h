@@ -14,6 +14,7 @@
 #include "vgui/rgba_image.h"
 #include "vgui/vgui_api.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -25,6 +26,8 @@ namespace vgui {
 // Largest width or height accepted; real UI images are far smaller, and the
 // bound keeps a forged header from asking for gigabytes.
 inline constexpr int tga_max_dimension = 8192;
+// Limit on the whole image, 64 MiB of pixels: beyond any UI image.
+inline constexpr size_t tga_max_pixels = size_t{16} * 1024 * 1024;
 
 // What decode_tga found besides the pixels.
 struct TgaDetails {
