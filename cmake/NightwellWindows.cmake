@@ -75,6 +75,11 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/hudkit/include/hudkit.h)
   nw_abi_check(hudkit ${PROJECT_SOURCE_DIR}/hudkit/include/hudkit.h)
 endif()
 
+# corekit's timing program, for the DLL under Wine (bench/CMakeLists.txt).
+if(NW_WINDOWS_TESTS)
+  list(APPEND NW_WINDOWS_DIRS bench)
+endif()
+
 # The mod-maker tools that build for Windows (tools/CMakeLists.txt picks
 # them), for the Windows kit.
 list(APPEND NW_WINDOWS_DIRS tools)

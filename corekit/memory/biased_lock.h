@@ -30,6 +30,7 @@
 #include "os/thread_token.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace corekit {
@@ -82,10 +83,28 @@ public:
     };
 
 private:
+    // The processor's cache line (64 bytes on x86 and on most ARM cores;
+    // std::hardware_destructive_interference_size is not stable across
+    // compilers, and warns).
+    static constexpr std::size_t cache_line = 64;
+    // Looks at the owned section before sleeping. The service's owner
+    // stays inside for one heap call, tens of nanoseconds, so a waiter
+    // that sleeps pays far more than it waits. With their growing pauses
+    // (os/spin_backoff.h) the looks last about 30,000 pauses, well under a
+    // millisecond: longer than the owner stays inside unless it has lost
+    // its processor, when sleeping is the cheaper wait.
+    static constexpr unsigned section_spin_count = 40;
+
     static void yield_processor();
 
     // The owner's entry; false when the caller must take the section.
     bool enter_biased() {
+        // Once revoked, the owner too leaves its flag alone: the line it
+        // shares with the fields every caller reads is then never written
+        // again. "Revoked" is never lowered, so a stale false only sends
+        // the owner down the path below, which reads it again.
+        if (revoked_.load(std::memory_order_relaxed))
+            return false;
         const std::uintptr_t caller = os::thread_token();
         if (owner_.load(std::memory_order_relaxed) != caller && !claim_bias(caller))
             return false;
@@ -106,18 +125,22 @@ private:
     // the owner is out.
     bool revoke_bias(bool wait);
 
-    os::CriticalSection section_;
+    // Under contention every caller writes the section's word, and the
+    // line holding it moves from processor to processor; the fields after
+    // it are read on every call and written about once. On lines of their
+    // own, neither drags the other along.
+    alignas(cache_line) os::CriticalSection section_{section_spin_count};
+    // Raised once by the first other thread (or at once, without a
+    // process-wide barrier); never lowered.
+    alignas(cache_line) std::atomic<bool> revoked_ = false;
+    // Set with the section held once the owner is known to be out for good;
+    // read only with the section held.
+    bool revocation_done_ = false;
     WaitStep wait_step_;
     // The bias owner's thread token; 0 (no thread) until the first enters.
     std::atomic<std::uintptr_t> owner_ = 0;
     // Written by the owner only: raised while it is inside by the bias.
     std::atomic<bool> owner_inside_ = false;
-    // Raised once by the first other thread (or at once, without a
-    // process-wide barrier); never lowered.
-    std::atomic<bool> revoked_ = false;
-    // Set with the section held once the owner is known to be out for good;
-    // read only with the section held.
-    bool revocation_done_ = false;
 };
 
 } // namespace corekit

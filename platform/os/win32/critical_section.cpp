@@ -1,5 +1,8 @@
-// critical_section.cpp - the critical section as the Win32 object itself.
+// critical_section.cpp - the critical section as the Win32 object itself,
+// with a spin of its own in front of the system's wait.
 #include "os/critical_section.h"
+
+#include "os/spin_backoff.h"
 
 #include <windows.h>
 
@@ -16,11 +19,25 @@ CRITICAL_SECTION *native(unsigned char *storage) {
 }
 } // namespace
 
-CriticalSection::CriticalSection() { InitializeCriticalSection(new (section_) CRITICAL_SECTION); }
+CriticalSection::CriticalSection(unsigned spin_count) : spin_count_(spin_count) {
+    InitializeCriticalSection(new (section_) CRITICAL_SECTION);
+}
 
 CriticalSection::~CriticalSection() { DeleteCriticalSection(native(section_)); }
 
-void CriticalSection::enter() { EnterCriticalSection(native(section_)); }
+// Looks by trying: the system's own spin (InitializeCriticalSectionAndSpinCount)
+// gives up whenever another thread already sleeps in the section, and
+// under Wine it made two threads five times slower than no spin at all.
+void CriticalSection::enter() {
+    CRITICAL_SECTION *section = native(section_);
+    SpinBackoff backoff;
+    for (unsigned look = 0; look < spin_count_; ++look) {
+        if (TryEnterCriticalSection(section))
+            return;
+        backoff.wait();
+    }
+    EnterCriticalSection(section);
+}
 
 void CriticalSection::leave() { LeaveCriticalSection(native(section_)); }
 
