@@ -128,6 +128,7 @@ void store(lua_State *L, set_request &r) {
             break;
         }
         int key = lua_gettop(L);
+        lua_pushvalue(L, key); // the store takes this one
         lua_pushvalue(L, value);
         if (lua_istable(L, holder)) {
             lua_rawset(L, holder);
