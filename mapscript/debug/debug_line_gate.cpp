@@ -90,11 +90,11 @@ LineGate::Verdict LineGate::judge(lua_State *L, const Breakpoints &breakpoints) 
 
 LineGate::Verdict LineGate::verdict_of(lua_State *L, lua_Debug *ar, const Breakpoints &breakpoints) {
     lua_getinfo(L, "f", ar);
-    if (!lua_isfunction(L, -1)) { // a frame a tail call replaced: Lua no longer knows its function
+    const void *function = lua_topointer(L, -1);
+    if (!function) { // nil: a frame a tail call replaced, Lua no longer knows its function
         lua_pop(L, 1);
         return plain;
     }
-    const void *function = lua_topointer(L, -1);
     size_t slot = slot_of(function, cache_size);
     Entry &entry = cache_[slot];
     if (entry.function == function && entry.generation == breakpoints.generation()) [[likely]] {
