@@ -148,6 +148,7 @@ void Breakpoints::clear() {
     by_path_.clear();
     lines_.clear();
     virtual_lines_.clear();
+    any_loaded_ = false;
     ++generation_;
 }
 
@@ -245,6 +246,9 @@ void Breakpoints::rebuild_lines() {
                 lines_.resize(static_cast<size_t>(line) + 1, 0);
             lines_[static_cast<size_t>(line)] = 1;
         }
+    any_loaded_ = false;
+    for (const auto &[name, script] : scripts_)
+        any_loaded_ = any_loaded_ || by_path_.count(script.path) != 0;
     for (const auto &[name, script] : scripts_)
         for (size_t i = 0; i < script.origins.size(); ++i) {
             auto file = by_path_.find(script.origins[i].path);

@@ -59,7 +59,9 @@ public:
     // Forgets every breakpoint (the client disconnected).
     void clear();
 
-    bool any() const { return !by_path_.empty(); }
+    // True when a loaded script (or a file it included) has a breakpoint:
+    // breakpoints only in scripts not loaded cost the running ones nothing.
+    bool any_loaded() const { return any_loaded_; }
 
     // Counts every change of the breakpoints or the scripts: what was
     // judged of a function under an older one is stale.
@@ -107,6 +109,7 @@ private:
     std::vector<uint8_t> virtual_lines_; // [line - virtual_base]: some script's virtual line has one
     int next_id_ = 1;
     uint32_t generation_ = 1;
+    bool any_loaded_ = false;
 };
 
 } // namespace mapscript::debug

@@ -67,8 +67,8 @@ int LineGate::mask_for(bool attached, bool stepping, bool inside, const Breakpoi
         return 0;
     if (stepping)
         return LUA_MASKLINE;
-    if (!breakpoints.any())
-        return 0; // a pause request comes as a step
+    if (!breakpoints.any_loaded())
+        return 0; // a pause request comes as a step; a script's load judges again
     // Running on from a stop: the function that stopped may hold the
     // breakpoint, and the functions below it too; the next call or return
     // judges again.

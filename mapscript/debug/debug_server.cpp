@@ -275,8 +275,10 @@ bool script_loaded(const char *chunk_name, const char *path, const char *source,
         server.relined[script.chunk_name] = made;
     }
     sync_error_stops();
-    if (server.session)
+    if (server.session) {
         server.session->script_loaded(script.chunk_name, script.path, script.preprocessed, script.relined.get());
+        sync_session(); // its breakpoints may want the hook before its main body runs
+    }
     bool replaced = script.relined != nullptr;
     for (loaded_script &known : server.scripts)
         if (known.chunk_name == script.chunk_name) {

@@ -390,4 +390,22 @@ TEST_F(DebugRequests, LineEventsOnlyWhereBreakpointsAreAndStopsWhereverDue) {
     resume();
 }
 
+// Breakpoints only in a script not loaded yet: no hook at all until it loads,
+// and then its main body stops at them.
+TEST_F(DebugRequests, BreakpointsInScriptsNotLoadedCostNothingUntilTheyLoad) {
+    ASSERT_EQ(load("function spin() local k = 0 for i = 1, 3 do k = k + i end return k end\n"), 1);
+    host.files["scripts/later.lua"] = "local function soon()\n"   // 1
+                                      "  return 1\n"               // 2
+                                      "end\n"                      // 3
+                                      "soon()\n";                  // 4
+    attach({{"scripts/later.lua", json::array({at(2)})}});
+    ASSERT_TRUE(set_answers["scripts/later.lua"]["body"]["breakpoints"][0]["verified"].get<bool>());
+    ASSERT_EQ(VM_CallFunction("spin"), 1);
+    EXPECT_EQ(lua_gethookmask(vm.L), 0) << "nothing loaded holds a breakpoint";
+    run_server([] { VM_LoadScript("later"); });
+    ASSERT_EQ(stopped()["body"]["reason"], "breakpoint");
+    EXPECT_EQ(stack().at(0)["name"], "soon");
+    resume();
+}
+
 } // namespace
