@@ -207,6 +207,7 @@ TEST_F(ScriptMemory, AStoppedEntryLeavesChargesThatGoWithTheLevel) {
 // too long to be kept makes none, and nothing is charged for it.
 TEST_F(ScriptMemory, ConsoleVariableNamesAreBounded) {
     set_variable("ms_script_memory_mb", 64.0f); // room for the long names themselves
+    set_variable("ms_script_budget_ms", 0.0f);  // 240 MiB of names to build: slow under an emulator
     const size_t before = vm_memory_charged();
     clear();
     EXPECT_EQ(VM_Execute(0, "local long = string.rep('n', 4 * 2^20)\n"

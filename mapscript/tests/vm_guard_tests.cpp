@@ -145,11 +145,12 @@ TEST_F(RunawayGuard, CoroutinesAreStoppedWhereverTheyRun) {
 // stop, and the frame's remaining timers run nothing. The level sees one
 // error and one disconnect.
 TEST_F(RunawayGuard, OneFrameSharesOneBudget) {
-    set_budget(20);
+    set_budget(0); // the timers are made unguarded: a loaded machine may hold a thread for milliseconds
     ASSERT_EQ(load("spins = 0\n"
                    "function Spin() spins = spins + 1 FireTargets('spin', entity(2), 1) end\n"
                    "for i = 1, 200 do CallFunction('Spin', 0.05) end\n"),
               1);
+    set_budget(20);
     int calls = 0;
     host.on_fire = [&calls] {
         // Each call stands in for a few milliseconds of work; from the
