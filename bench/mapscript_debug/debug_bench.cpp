@@ -111,6 +111,10 @@ public:
     void attach() {
         set_port(port_);
         plugin().think(); // the plug-in opens the port
+        // Loaded again while the port is open, as a level that starts after
+        // the debugger listens: the debugger knows the script's lines, so its
+        // breakpoint is one the running functions could reach.
+        plugin().load();
         client_ = std::make_unique<dap_test::DapClient>();
         std::string error;
         if (!client_->connect(port_, error, answer_wait_ms))
