@@ -6,8 +6,9 @@
 // Before each "attached" block the host opens the debugger's port (its
 // ms_debug_port and ms_debug_token variables) and a real client connects
 // over the socket (the tests' protocol client, dap_client.h): initialize,
-// attach with the token, one breakpoint on a line the measured functions
-// never reach (so the line hook runs on every line), configurationDone.
+// attach with the token, one breakpoint in a function the measured ones
+// never call (so the debugger watches every call for one that holds it),
+// configurationDone.
 // Before each "none" block the port variable goes to 0, which closes the
 // port and the session: no debugger at all. The plug-in has no thread of
 // its own, so every request is served by a VM_Think the benchmark calls
@@ -110,6 +111,10 @@ public:
     void attach() {
         set_port(port_);
         plugin().think(); // the plug-in opens the port
+        // Loaded again while the port is open, as a level that starts after
+        // the debugger listens: the debugger knows the script's lines, so its
+        // breakpoint is one the running functions could reach.
+        plugin().load();
         client_ = std::make_unique<dap_test::DapClient>();
         std::string error;
         if (!client_->connect(port_, error, answer_wait_ms))

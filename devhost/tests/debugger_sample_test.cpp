@@ -219,7 +219,7 @@ TEST(DebuggerOnTheSample, AnEditorStopsStepsReadsAndLeaves) {
     ASSERT_FALSE(stopped.is_null()) << debugged.output();
     EXPECT_EQ(stopped["body"]["reason"], "breakpoint");
     json frame = first_frame(editor);
-    EXPECT_EQ(frame["name"], "main chunk");
+    EXPECT_EQ(frame["name"], "main chunk of courtyard.lua");
     EXPECT_EQ(frame["line"], set_up_done_line);
     EXPECT_EQ(frame["source"]["path"], "scripts/courtyard.lua");
     EXPECT_EQ(scope_variable(editor, "Locals", "eye")["value"], "(0,0,64)");

@@ -88,6 +88,17 @@ nlohmann::json Breakpoints::set(const nlohmann::json &arguments) {
     std::map<int, Breakpoint> &lines = by_path_[path];
     lines.clear();
     const Script *script = script_at(path);
+    Script unloaded;
+    std::string missing;
+    if (!script) {
+        std::string text;
+        if (read_script_file(path, text)) {
+            unloaded = read_lines(path, text);
+            script = &unloaded;
+        } else {
+            missing = "no such script in the game folder: " + path;
+        }
+    }
     const nlohmann::json empty = nlohmann::json::array();
     const nlohmann::json &wanted =
         arguments.contains("breakpoints") && arguments["breakpoints"].is_array() ? arguments["breakpoints"] : empty;
@@ -98,6 +109,12 @@ nlohmann::json Breakpoints::set(const nlohmann::json &arguments) {
         if (line < 1 || line > max_line) {
             answer["verified"] = false;
             answer["message"] = "not a line of the script";
+            result.push_back(answer);
+            continue;
+        }
+        if (!missing.empty()) {
+            answer["verified"] = false;
+            answer["message"] = missing;
             result.push_back(answer);
             continue;
         }
@@ -115,6 +132,8 @@ nlohmann::json Breakpoints::set(const nlohmann::json &arguments) {
             bp.condition = b["condition"].get<std::string>();
         if (b.contains("hitCondition") && b["hitCondition"].is_string())
             bp.hit_condition = b["hitCondition"].get<std::string>();
+        if (b.contains("logMessage") && b["logMessage"].is_string())
+            bp.log_message = b["logMessage"].get<std::string>();
         answer["id"] = bp.id;
         answer["verified"] = true;
         result.push_back(answer);
@@ -128,6 +147,32 @@ nlohmann::json Breakpoints::set(const nlohmann::json &arguments) {
 void Breakpoints::clear() {
     by_path_.clear();
     lines_.clear();
+    virtual_lines_.clear();
+    any_loaded_ = false;
+    ++generation_;
+}
+
+bool Breakpoints::in_function(const char *chunk_name, int first, int last) const {
+    auto at = scripts_.find(std::string_view(chunk_name ? chunk_name : ""));
+    if (at == scripts_.end() || (chunk_name && *chunk_name == '='))
+        return false;
+    const Script &script = at->second;
+    if (auto file = by_path_.find(script.path); file != by_path_.end()) {
+        auto bp = file->second.lower_bound(first);
+        if (bp != file->second.end() && bp->first <= last)
+            return true;
+    }
+    if (last <= virtual_base || script.origins.empty())
+        return false;
+    // Included code: the lines of its origins.
+    size_t from = static_cast<size_t>(std::max(first, virtual_base + 1) - virtual_base - 1);
+    size_t to = std::min(static_cast<size_t>(last - virtual_base), script.origins.size());
+    for (size_t i = from; i < to; ++i) {
+        auto file = by_path_.find(script.origins[i].path);
+        if (file != by_path_.end() && file->second.count(script.origins[i].line))
+            return true;
+    }
+    return false;
 }
 
 Breakpoint *Breakpoints::find(const char *chunk_name, int line) {
@@ -192,6 +237,7 @@ const Breakpoints::Script *Breakpoints::script_at(const std::string &path) const
 }
 
 void Breakpoints::rebuild_lines() {
+    ++generation_;
     lines_.clear();
     virtual_lines_.clear();
     for (const auto &[path, lines] : by_path_)
@@ -200,6 +246,9 @@ void Breakpoints::rebuild_lines() {
                 lines_.resize(static_cast<size_t>(line) + 1, 0);
             lines_[static_cast<size_t>(line)] = 1;
         }
+    any_loaded_ = false;
+    for (const auto &[name, script] : scripts_)
+        any_loaded_ = any_loaded_ || by_path_.count(script.path) != 0;
     for (const auto &[name, script] : scripts_)
         for (size_t i = 0; i < script.origins.size(); ++i) {
             auto file = by_path_.find(script.origins[i].path);

@@ -11,6 +11,10 @@
 // that carry a breakpoint in any script, so a line without one costs no
 // lookup of its function's source.
 //
+// A breakpoint in a file the game folder does not have, or on a line that
+// holds no code, is answered unverified with the reason and not kept. A
+// script not loaded yet is judged by its file as written.
+//
 // Pitfall: the preprocessor keeps every line where it was (directive and
 // excluded lines become empty), so the compiled chunk's lines are the file's
 // own and a breakpoint needs no mapping; a line that is empty after
@@ -33,6 +37,7 @@ struct Breakpoint {
     int line = 0;
     std::string condition;     // an expression; empty: always
     std::string hit_condition; // "5", "== 5", ">= 5", "% 5"; empty: always
+    std::string log_message;   // a logpoint's text with {expression} parts; empty: it stops
     int hits = 0;
 };
 
@@ -53,6 +58,18 @@ public:
 
     // Forgets every breakpoint (the client disconnected).
     void clear();
+
+    // True when a loaded script (or a file it included) has a breakpoint:
+    // breakpoints only in scripts not loaded cost the running ones nothing.
+    bool any_loaded() const { return any_loaded_; }
+
+    // Counts every change of the breakpoints or the scripts: what was
+    // judged of a function under an older one is stale.
+    uint32_t generation() const { return generation_; }
+
+    // True when a breakpoint lies on lines `first` to `last` of the script
+    // Lua calls `chunk_name` (included code's virtual lines too).
+    bool in_function(const char *chunk_name, int first, int last) const;
 
     bool has_line(int line) const {
         if (line >= 0 && static_cast<size_t>(line) < lines_.size())
@@ -91,6 +108,8 @@ private:
     std::vector<uint8_t> lines_;
     std::vector<uint8_t> virtual_lines_; // [line - virtual_base]: some script's virtual line has one
     int next_id_ = 1;
+    uint32_t generation_ = 1;
+    bool any_loaded_ = false;
 };
 
 } // namespace mapscript::debug

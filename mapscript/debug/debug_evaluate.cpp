@@ -5,6 +5,7 @@
 #include "os/perf_counter.h"
 
 #include <cstdint>
+#include <string_view>
 
 extern "C" {
 #include <lauxlib.h>
@@ -132,24 +133,9 @@ bool load_expression(lua_State *L, const std::string &expression) {
 
 void run(lua_State *L, void *context) {
     auto &r = *static_cast<evaluate_request *>(context);
-    int base = lua_gettop(L);
-    if (!push_environment(L, r.inspector->level_of(r.frame))) {
-        r.result.error = "no such frame";
+    int function = lua_gettop(L) + 1;
+    if (!push_evaluation(L, *r.inspector, r.frame, *r.expression, r.result.error))
         return;
-    }
-    if (!load_expression(L, *r.expression)) {
-        const char *message = lua_tostring(L, -1);
-        r.result.error = message ? message : "cannot compile";
-        return;
-    }
-    lua_pushvalue(L, base + 1);
-    lua_setfenv(L, -2);
-    int function = lua_gettop(L);
-    if (run_budgeted(L) != 0) {
-        const char *message = lua_tostring(L, -1);
-        r.result.error = message ? message : "error";
-        return;
-    }
     int results = lua_gettop(L) - function + 1;
     r.result.ok = true;
     if (results <= 0) {
@@ -164,16 +150,91 @@ void run(lua_State *L, void *context) {
     }
 }
 
+// A logpoint's part as the log shows it: a string as it is, anything else
+// as the evaluate request shows it.
+std::string logged_value(Inspector &inspector, int frame, std::string_view expression) {
+    struct log_request {
+        Inspector *inspector;
+        int frame;
+        std::string expression, text, error;
+    } r{&inspector, frame, std::string(expression), {}, {}};
+    std::string error;
+    bool ran = run_protected(inspector.thread(), [](lua_State *L, void *context) {
+        auto &req = *static_cast<log_request *>(context);
+        int first = lua_gettop(L) + 1;
+        if (!push_evaluation(L, *req.inspector, req.frame, req.expression, req.error))
+            return;
+        if (lua_gettop(L) < first)
+            req.text = "nil";
+        else if (lua_type(L, first) == LUA_TSTRING)
+            req.text = lua_tostring(L, first);
+        else
+            req.text = req.inspector->describe(L, first, "result")["result"].get<std::string>();
+    }, &r, error);
+    if (!ran)
+        r.error = error;
+    return r.error.empty() ? r.text : "{error: " + r.error + "}";
+}
+
 } // namespace
+
+bool push_evaluation(lua_State *L, Inspector &inspector, int frame, const std::string &expression, std::string &error) {
+    int base = lua_gettop(L);
+    if (expression.size() > max_expression) {
+        error = "expression too long";
+        return false;
+    }
+    if (!push_environment(L, inspector.level_of(frame))) {
+        error = "no such frame";
+        return false;
+    }
+    if (!load_expression(L, expression)) {
+        const char *message = lua_tostring(L, -1);
+        error = message ? message : "cannot compile";
+        lua_settop(L, base);
+        return false;
+    }
+    lua_pushvalue(L, base + 1);
+    lua_setfenv(L, -2);
+    if (run_budgeted(L) != 0) {
+        const char *message = lua_tostring(L, -1);
+        error = message ? message : "error";
+        lua_settop(L, base);
+        return false;
+    }
+    lua_remove(L, base + 1); // the environment
+    return true;
+}
+
+std::string log_text(Inspector &inspector, const std::string &message) {
+    std::string out;
+    size_t at = 0;
+    while (at < message.size()) {
+        size_t open = message.find('{', at);
+        if (open == std::string::npos)
+            break;
+        // The part ends at the brace that closes it: a table constructor
+        // inside it has braces of its own.
+        size_t close = open + 1;
+        for (int depth = 1; close < message.size(); ++close) {
+            depth += message[close] == '{' ? 1 : message[close] == '}' ? -1 : 0;
+            if (depth == 0)
+                break;
+        }
+        if (close >= message.size())
+            break; // unclosed: the rest is text
+        out.append(message, at, open - at);
+        out += logged_value(inspector, 0, std::string_view(message).substr(open + 1, close - open - 1));
+        at = close + 1;
+    }
+    out.append(message, at, std::string::npos);
+    return out;
+}
 
 EvaluateResult evaluate(Inspector &inspector, int frame, const std::string &expression) {
     evaluate_request r{&inspector, frame, &expression, {}};
     if (!inspector.paused()) {
         r.result.error = "the script is not paused";
-        return r.result;
-    }
-    if (expression.size() > max_expression) {
-        r.result.error = "expression too long";
         return r.result;
     }
     std::string error;

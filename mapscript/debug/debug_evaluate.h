@@ -36,4 +36,14 @@ struct EvaluateResult {
 // Runs `expression` in `frame` of the paused script.
 EvaluateResult evaluate(Inspector &inspector, int frame, const std::string &expression);
 
+// The same from inside a protected call on the paused thread: pushes the
+// expression's results onto L (none when it has none); false with `error`
+// set and L as it was when it fails.
+bool push_evaluation(lua_State *L, Inspector &inspector, int frame, const std::string &expression, std::string &error);
+
+// A logpoint's message with each {expression} part replaced by its value
+// in the innermost frame, each part evaluated as evaluate() does, under a
+// budget of its own; a part that fails shows "{error: ...}".
+std::string log_text(Inspector &inspector, const std::string &message);
+
 } // namespace mapscript::debug

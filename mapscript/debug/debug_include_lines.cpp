@@ -42,17 +42,24 @@ struct expansion {
     bool any_include = false;
 };
 
-// The preprocessed text of an included file read alone; false when it
-// cannot be read or preprocessed.
-bool read_included(lua_State *L, const std::string &name, std::string &source, std::string &preprocessed) {
+// The text of the file `name` below scripts/ as the host reads it.
+bool read_named(const std::string &name, std::string &text) {
     int32_t length = -1;
     void *buffer = script_open_hook(name.c_str(), &length);
     if (!buffer)
         return false;
-    source = length >= 0 ? std::string(static_cast<const char *>(buffer), static_cast<size_t>(length))
-                         : std::string(static_cast<const char *>(buffer));
+    text = length >= 0 ? std::string(static_cast<const char *>(buffer), static_cast<size_t>(length))
+                       : std::string(static_cast<const char *>(buffer));
     script_close_hook(buffer);
-    source.resize(std::strlen(source.c_str())); // the text ends at a NUL, as the preprocessor reads it
+    text.resize(std::strlen(text.c_str())); // the text ends at a NUL, as the preprocessor reads it
+    return true;
+}
+
+// The preprocessed text of an included file read alone; false when it
+// cannot be read or preprocessed.
+bool read_included(lua_State *L, const std::string &name, std::string &source, std::string &preprocessed) {
+    if (!read_named(name, source))
+        return false;
     char *out = nullptr;
     bool ok = lua_preprocessor(L, source.c_str(), &out) == 0 && out;
     if (ok)
@@ -66,10 +73,13 @@ bool read_included(lua_State *L, const std::string &name, std::string &source, s
 // line of the script itself the text stands on (0: it is the script).
 bool expand(expansion &e, const std::string &path, std::string_view source, std::string_view preprocessed, int shown,
             int depth) {
+    // Both texts split once: finding each line from the start again would
+    // make a long script quadratic.
     std::vector<std::string_view> lines = split_lines(preprocessed);
+    std::vector<std::string_view> source_lines = split_lines(source);
     for (size_t i = 0; i < lines.size(); ++i) {
         long number = static_cast<long>(i + 1);
-        std::string name(included_at(source, preprocessed, number));
+        std::string name(included_in_line(i < source_lines.size() ? source_lines[i] : std::string_view(), lines[i]));
         int here = shown ? shown : static_cast<int>(number);
         if (!name.empty()) {
             if (depth >= max_include_depth)
@@ -100,6 +110,16 @@ int32_t loaded_line(const std::vector<LineOrigin> &origins, int32_t line, const 
 }
 
 } // namespace
+
+bool read_script_file(const std::string &path, std::string &text) {
+    if (path.compare(0, std::strlen(script_folder), script_folder) != 0)
+        return false;
+    std::string name = path.substr(std::strlen(script_folder));
+    // Refused here before the loader refuses it aloud on the console.
+    if (name.empty() || name[0] == '/' || name.find("..") != std::string::npos || name.find(':') != std::string::npos)
+        return false;
+    return read_named(name, text);
+}
 
 bool reline_includes(lua_State *L, const std::string &path, const char *source, const char *preprocessed,
                      const char *chunk, size_t size, RelinedScript &out) {

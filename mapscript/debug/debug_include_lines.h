@@ -50,6 +50,10 @@ inline const LineOrigin *origin_of(const std::vector<LineOrigin> &origins, int l
     return &origins[static_cast<size_t>(line - virtual_base - 1)];
 }
 
+// The text of the script file at `path` ("scripts/x.lua") as the host reads
+// it; false when the host has no such file or the path leaves scripts/.
+bool read_script_file(const std::string &path, std::string &text);
+
 // Builds it for the script at `path` (source text, preprocessed text and the
 // chunk compiled from that); false when the script includes nothing or the
 // expanded text does not compile to the same code.

@@ -162,6 +162,13 @@ std::string global_name_of(lua_State *L, lua_Debug *ar) {
     return name;
 }
 
+// The outermost frame of a script is its main body: named by its file, as
+// the stack's only frame without a function name.
+std::string main_chunk_name(const std::string &file) {
+    size_t slash = file.rfind('/');
+    return "main chunk of " + (slash == std::string::npos ? file : file.substr(slash + 1));
+}
+
 int absolute(lua_State *L, int index) {
     return index < 0 && index > LUA_REGISTRYINDEX ? lua_gettop(L) + index + 1 : index;
 }
@@ -218,6 +225,28 @@ int Inspector::remember(lua_State *L, int index) {
     lua_rawseti(L, -2, ++values_);
     lua_pop(L, 1);
     return add_handle(Kind::value, 0, values_);
+}
+
+bool Inspector::target_of(int reference, Kind &kind, int &frame) const {
+    size_t at = static_cast<size_t>(reference - first_handle);
+    if (!L_ || reference < first_handle || at >= handles_.size())
+        return false;
+    kind = handles_[at].kind;
+    frame = handles_[at].frame;
+    return true;
+}
+
+void Inspector::push_kept(lua_State *L, int reference) const {
+    size_t at = static_cast<size_t>(reference - first_handle);
+    lua_pushlightuserdata(L, &values_key);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (reference < first_handle || at >= handles_.size() || handles_[at].kind != Kind::value || !lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+        return;
+    }
+    lua_rawgeti(L, -1, handles_[at].slot);
+    lua_remove(L, -2);
 }
 
 nlohmann::json Inspector::describe(lua_State *L, int index, const char *value_key) {
@@ -301,10 +330,11 @@ nlohmann::json Inspector::stack_trace(const nlohmann::json &arguments, const Bre
             nlohmann::json f = nlohmann::json::object();
             f["id"] = frame;
             std::string name;
+            auto [path, line] = req.scripts->where(ar.source, ar.currentline);
             if (*ar.namewhat != '\0' && ar.name)
                 name = ar.name;
             else if (*ar.what == 'm')
-                name = "main chunk";
+                name = main_chunk_name(path.empty() ? std::string(ar.short_src) : path);
             else if (*ar.what == 'C')
                 name = "[C]";
             else if (std::string global = global_name_of(L, &ar); !global.empty())
@@ -312,7 +342,6 @@ nlohmann::json Inspector::stack_trace(const nlohmann::json &arguments, const Bre
             else
                 name = "function <" + std::string(ar.short_src) + ":" + number_text(shown_line(ar.source, ar.linedefined)) + ">";
             f["name"] = name;
-            auto [path, line] = req.scripts->where(ar.source, ar.currentline);
             f["line"] = std::max(0, line);
             f["column"] = line > 0 ? 1 : 0;
             if (!path.empty()) {

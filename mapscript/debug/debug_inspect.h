@@ -54,8 +54,15 @@ public:
     // Keeps the value at `index` until end(); its variables reference.
     int remember(lua_State *L, int index);
 
-private:
+    // What a variables reference names: a frame's locals or upvalues, the
+    // globals, or a remembered table or object. False when unknown.
     enum class Kind { locals, upvalues, globals, value };
+    bool target_of(int reference, Kind &kind, int &frame) const;
+    // For callers inside a protected call: pushes the value a `value`
+    // reference keeps (nil when it keeps none).
+    void push_kept(lua_State *L, int reference) const;
+
+private:
     struct Handle {
         Kind kind;
         int frame;   // locals, upvalues

@@ -6,6 +6,7 @@
 #include "api/vm_cvar.h"
 #include "debug/debug_doorway.h"
 #include "debug/debug_include_lines.h"
+#include "debug/debug_line_gate.h"
 #include "debug/debug_listener.h"
 #include "debug/debug_session.h"
 #include "debug/debug_token.h"
@@ -52,7 +53,8 @@ struct server_state {
     // Scripts loaded with lines of their own for included code, by chunk
     // name: their messages are mended as long as they may run.
     std::map<std::string, std::shared_ptr<RelinedScript>, std::less<>> relined;
-    bool hooked = false;
+    LineGate gate;    // which functions get line events
+    int hook_mask = 0; // the events the debugger's hook takes now; 0: none
     bool configured = false;
 };
 
@@ -63,7 +65,15 @@ server_state &server = *new server_state;
 
 listener_opener open_port = debug_listener_open;
 
-void line_hook(lua_State *L, lua_Debug *ar);
+void event_hook(lua_State *L, lua_Debug *ar);
+
+// Puts the debugger's hook on the events of `mask` (none: off).
+void set_hook_mask(int mask) {
+    if (mask == server.hook_mask)
+        return;
+    server.hook_mask = mask;
+    vm_guard_set_event_hook(vm_hook_debugger, mask ? event_hook : nullptr, mask);
+}
 
 void set_configured(bool configured) {
     if (configured == server.configured)
@@ -86,34 +96,45 @@ void drop_session() {
     if (server.session && !server.session->closed())
         server.session->terminate();
     server.session.reset();
-    if (server.hooked)
-        vm_guard_set_event_hook(vm_hook_debugger, nullptr, 0);
-    server.hooked = false;
+    set_hook_mask(0);
+    server.gate.forget(vm.L);
     sync_error_stops();
     set_configured(false);
 }
 
 // Brings the hook and flags in line with the session after it was served.
-void sync_session() {
+// `inside`: a paused script runs on from here (else no script runs).
+void sync_session(bool inside = false) {
     Session *s = server.session.get();
     if (s && s->closed()) {
         drop_session();
         return;
     }
     bool attached = s && s->attached();
-    if (attached != server.hooked) {
-        vm_guard_set_event_hook(vm_hook_debugger, attached ? line_hook : nullptr, attached ? LUA_MASKLINE : 0);
-        server.hooked = attached;
-    }
+    set_hook_mask(attached ? server.gate.mask_for(true, s->stepping(), inside, s->breakpoints()) : 0);
     sync_error_stops();
     set_configured(s && s->configured());
 }
 
-void line_hook(lua_State *L, lua_Debug *ar) {
-    // Every line of every script comes here while a client is attached: the
-    // session's own test is the whole cost of a line it does not stop at.
-    if (server.session && ar->event == LUA_HOOKLINE && server.session->on_line(L, ar))
-        sync_session();
+void event_hook(lua_State *L, lua_Debug *ar) {
+    Session *s = server.session.get();
+    if (!s)
+        return;
+    switch (ar->event) {
+    case LUA_HOOKLINE:
+        if (s->on_line(L, ar))
+            sync_session(true);
+        return;
+    case LUA_HOOKCALL:
+        // A step wants every line: calls change nothing then.
+        if (!s->stepping())
+            set_hook_mask(server.gate.on_call(L, ar, server.hook_mask, s->breakpoints()));
+        return;
+    default: // returns
+        if (!s->stepping())
+            set_hook_mask(server.gate.on_return(L, ar, server.hook_mask, s->breakpoints()));
+        return;
+    }
 }
 
 // The scripts loaded so far, for a session that just attached.
@@ -193,7 +214,8 @@ void poll() {
 void on_error(lua_State *L) {
     if (server.session) {
         server.session->on_error(L);
-        sync_session();
+        sync_session(true); // a pcall in a function with breakpoints may catch it
+
     }
     mend_message(L, 1);
 }
@@ -253,8 +275,10 @@ bool script_loaded(const char *chunk_name, const char *path, const char *source,
         server.relined[script.chunk_name] = made;
     }
     sync_error_stops();
-    if (server.session)
+    if (server.session) {
         server.session->script_loaded(script.chunk_name, script.path, script.preprocessed, script.relined.get());
+        sync_session(); // its breakpoints may want the hook before its main body runs
+    }
     bool replaced = script.relined != nullptr;
     for (loaded_script &known : server.scripts)
         if (known.chunk_name == script.chunk_name) {

@@ -3,6 +3,7 @@
 
 #include "debug/debug_evaluate.h"
 #include "debug/debug_framing.h"
+#include "debug/debug_set_variable.h"
 #include "vm/vm_guard.h"
 
 #include <utility>
@@ -152,6 +153,10 @@ void Session::dispatch(const json &request) {
         return on_variables(request);
     if (command == "evaluate")
         return on_evaluate(request);
+    if (command == "setVariable")
+        return on_set_variable(request);
+    if (command == "exceptionInfo")
+        return on_exception_info(request);
     if (command == "continue")
         return on_step(request, StepMode::none);
     if (command == "next")
@@ -172,6 +177,9 @@ void Session::on_initialize(const json &request) {
              {"supportsConditionalBreakpoints", true},
              {"supportsHitConditionalBreakpoints", true},
              {"supportsEvaluateForHovers", true},
+             {"supportsSetVariable", true},
+             {"supportsExceptionInfoRequest", true},
+             {"supportsLogPoints", true},
              {"exceptionBreakpointFilters", filters}});
 }
 
@@ -241,6 +249,25 @@ void Session::on_evaluate(const json &request) {
     respond(request, true, std::move(result.body));
 }
 
+void Session::on_set_variable(const json &request) {
+    if (!inspector_.paused())
+        return respond(request, false, nullptr, "the script is not paused");
+    SetVariableResult result = set_variable(inspector_, arguments_of(request));
+    if (!result.ok)
+        return respond(request, false, nullptr, result.error);
+    respond(request, true, std::move(result.body));
+}
+
+void Session::on_exception_info(const json &request) {
+    if (!inspector_.paused() || error_.empty())
+        return respond(request, false, nullptr, "not paused on a script error");
+    respond(request, true,
+            {{"exceptionId", "script error"},
+             {"description", error_},
+             {"breakMode", "always"},
+             {"details", {{"message", error_}, {"typeName", "script error"}}}});
+}
+
 void Session::on_step(const json &request, StepMode mode) {
     if (!inspector_.paused())
         return respond(request, false, nullptr, "the script is not paused");
@@ -286,7 +313,18 @@ bool Session::breakpoint_stops(lua_State *L, Breakpoint &bp) {
             return false; // a condition that fails to run does not stop
     }
     ++bp.hits;
-    return hit_condition_passes(bp.hit_condition, bp.hits);
+    if (!hit_condition_passes(bp.hit_condition, bp.hits))
+        return false;
+    if (bp.log_message.empty())
+        return true;
+    // A logpoint prints and the script runs on.
+    inspector_.begin(L, 0);
+    serving_ = true;
+    std::string text = log_text(inspector_, bp.log_message);
+    serving_ = false;
+    inspector_.end();
+    event("output", {{"category", "console"}, {"output", text + "\n"}});
+    return false;
 }
 
 bool Session::on_line(lua_State *L, lua_Debug *ar) {
@@ -333,6 +371,7 @@ void Session::pause_here(lua_State *L, int base_level, const char *reason, const
         body["text"] = text;
         body["description"] = "Paused on a script error";
     }
+    error_ = std::string(reason) == "exception" ? text : std::string();
     if (breakpoint_id != 0)
         body["hitBreakpointIds"] = json::array({breakpoint_id});
     event("stopped", std::move(body));
@@ -342,6 +381,7 @@ void Session::pause_here(lua_State *L, int base_level, const char *reason, const
         }
     }
     inspector_.end();
+    error_.clear();
     serving_ = false;
 }
 

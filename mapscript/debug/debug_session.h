@@ -90,6 +90,9 @@ public:
     bool configured() const { return configured_; }
     bool closed() const { return closed_; }
     bool stops_on_errors() const { return attached_ && stop_on_errors_; }
+    // A step or a pause is under way: every line is wanted.
+    bool stepping() const { return stepper_.mode() != StepMode::none; }
+    const Breakpoints &breakpoints() const { return breakpoints_; }
 
     // True when the script stood still here (the client was served).
     bool on_line(lua_State *L, lua_Debug *ar);
@@ -123,6 +126,8 @@ private:
     void on_scopes(const json &request);
     void on_variables(const json &request);
     void on_evaluate(const json &request);
+    void on_set_variable(const json &request);
+    void on_exception_info(const json &request);
     void on_step(const json &request, StepMode mode);
     void on_pause(const json &request);
     void on_disconnect(const json &request);
@@ -142,6 +147,7 @@ private:
     bool serving_ = false;  // paused: hooks that fire now are the debugger's own
     bool resumed_ = false;  // the paused loop ends
     int pause_depth_ = 0;   // frames of the paused thread, for steps
+    std::string error_;     // paused on a script error: its message
 };
 
 } // namespace mapscript::debug

@@ -298,7 +298,7 @@ TEST_F(Debugger, StopsAtABreakpointShowsTheFrameAndSteps) {
     json trace = client->request("stackTrace", {{"threadId", 1}});
     ASSERT_TRUE(trace["success"].get<bool>());
     const json &top = trace["body"]["stackFrames"][0];
-    EXPECT_EQ(top["name"], "main chunk");
+    EXPECT_EQ(top["name"], "main chunk of test.lua");
     EXPECT_EQ(top["line"], 10) << "the #ifdef block above does not move the line";
     EXPECT_EQ(top["source"]["path"], "scripts/test.lua");
 
@@ -325,7 +325,7 @@ TEST_F(Debugger, StopsAtABreakpointShowsTheFrameAndSteps) {
     client->request("stepOut", {{"threadId", 1}});
     ASSERT_EQ(client->event("stopped")["body"]["reason"], "step");
     auto [name, line] = client->top_frame();
-    EXPECT_EQ(name, "main chunk");
+    EXPECT_EQ(name, "main chunk of test.lua");
     EXPECT_TRUE(line == 10 || line == 11) << line;
 
     client->request("next", {{"threadId", 1}});
@@ -519,15 +519,15 @@ TEST_F(Debugger, PauseUnknownCommandsAndDisconnect) {
 namespace {
 
 TEST_F(Debugger, PortSetToZeroEndsTheSession) {
-    client->open(token);
-    host.files["scripts/test.lua"] = "local n = 1\n";
-    ASSERT_EQ(VM_LoadScript("test"), 1);
-    ASSERT_NE(lua_gethookmask(vm.L) & LUA_MASKLINE, 0);
+    host.files["scripts/test.lua"] = "local n = 1\nlocal function never()\n  return 2\nend\n";
+    client->open(token, {{3, ""}});
+    ASSERT_EQ(VM_LoadScript("test"), 1) << "the line of the breakpoint is not reached";
+    ASSERT_NE(lua_gethookmask(vm.L), 0) << "a breakpoint: the debugger watches calls";
     host_variables["ms_debug_port"].value = 0;
     VM_Think();
     EXPECT_FALSE(client->event("terminated").is_null());
     EXPECT_TRUE(client->server_closed());
-    EXPECT_EQ(lua_gethookmask(vm.L) & LUA_MASKLINE, 0);
+    EXPECT_EQ(lua_gethookmask(vm.L), 0);
 }
 
 // An included file: its code runs on the #include line of the script, yet
@@ -632,7 +632,14 @@ private:
     std::vector<std::unique_ptr<Client>> clients_;
 };
 
-bool line_hook_set() { return (lua_gethookmask(vm.L) & LUA_MASKLINE) != 0; }
+// The debugger's hook is on (an attached client with breakpoints).
+bool debugger_hooked() { return lua_gethookmask(vm.L) != 0; }
+
+// The editor sent configurationDone: the plug-in's variable says so.
+bool editor_in() {
+    auto found = registered_variables.find("ms_debug_configured");
+    return found != registered_variables.end() && found->second->value == 1.0f;
+}
 
 // One stranger streams requests and one stays silent, both connected
 // before the editor: a think answers the streamer a bounded number, and the
@@ -646,15 +653,15 @@ TEST_F(Debugger, StrangersNeitherHoldAThinkNorKeepTheEditorOut) {
     });
     strangers.connect(1);
     waiting_pipes.push_back(pipe);
+    host.files["scripts/test.lua"] = main_script; // a breakpoint needs the file
     client->open(token, {{10, ""}});
-    for (int think = 0; think < 10 && !line_hook_set(); ++think) {
+    for (int think = 0; think < 10 && !editor_in(); ++think) {
         VM_Think();
         EXPECT_LE(strangers[0].drain().size(), static_cast<size_t>(mapscript::debug::max_messages_per_serve_unattached))
             << "think " << think;
     }
-    ASSERT_TRUE(line_hook_set()) << "the editor attached";
+    ASSERT_TRUE(editor_in()) << "the editor attached";
     EXPECT_TRUE(strangers.all_closed()) << "the strangers are closed once the editor is in";
-    host.files["scripts/test.lua"] = main_script;
     run_server([] { VM_LoadScript("test"); });
     ASSERT_EQ(client->event("stopped")["body"]["reason"], "breakpoint");
     client->request("continue", {{"threadId", 1}});
@@ -696,7 +703,7 @@ TEST_F(Debugger, EveryRequestBeforeAttachIsRefused) {
     EXPECT_EQ(VM_LoadScript("test"), 1);
     EXPECT_EQ(host.console.find("evaluated"), std::string::npos) << host.console;
     EXPECT_NE(host.console.find("done 82 42\n"), std::string::npos) << "no stop, no pause";
-    EXPECT_FALSE(line_hook_set());
+    EXPECT_FALSE(debugger_hooked());
     EXPECT_EQ(registered_variables.count("ms_debug_configured") ? registered_variables["ms_debug_configured"]->value : 0,
               0.0f);
 }
@@ -727,7 +734,7 @@ TEST_F(Debugger, TokensOtherThanTheServersAreRefused) {
         ASSERT_FALSE(answer.is_null());
         EXPECT_FALSE(answer["success"].get<bool>());
         EXPECT_TRUE(strangers[i].server_closed()) << "closed after the refusal";
-        EXPECT_FALSE(line_hook_set());
+        EXPECT_FALSE(debugger_hooked());
     }
 }
 
@@ -741,13 +748,13 @@ TEST_F(Debugger, ThreeHundredConnectionsAtOnce) {
     client->open(token);
     size_t most_open = 0;
     int thinks = 0;
-    for (; thinks < 1000 && !line_hook_set(); ++thinks) {
+    for (; thinks < 1000 && !editor_in(); ++thinks) {
         VM_Think();
         most_open = std::max(most_open, strangers.open());
     }
     EXPECT_LE(most_open, mapscript::debug::max_waiting);
     EXPECT_EQ(thinks, 301) << "one connection a think";
-    ASSERT_TRUE(line_hook_set()) << "the editor attached";
+    ASSERT_TRUE(editor_in()) << "the editor attached";
     EXPECT_TRUE(strangers.all_closed());
     int threads = client->post("threads");
     VM_Think();

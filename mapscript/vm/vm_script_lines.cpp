@@ -35,9 +35,11 @@ std::string_view script_line(std::string_view text, long number) {
 }
 
 std::string_view included_at(std::string_view source, std::string_view preprocessed, long number) {
-    std::string_view in = script_line(source, number);
-    std::string_view out = script_line(preprocessed, number);
-    if (out.empty() || in == out)
+    return included_in_line(script_line(source, number), script_line(preprocessed, number));
+}
+
+std::string_view included_in_line(std::string_view source_line, std::string_view preprocessed_line) {
+    if (preprocessed_line.empty() || source_line == preprocessed_line)
         return {};
-    return quoted_name(in);
+    return quoted_name(source_line);
 }

@@ -15,3 +15,7 @@ std::string_view script_line(std::string_view text, long number);
 // The file name the #include on line `number` of `source` names, when the
 // preprocessor put that file's text there; empty otherwise.
 std::string_view included_at(std::string_view source, std::string_view preprocessed, long number);
+
+// The same for one line given as it reads in both texts: for a caller that
+// walks all lines once (included_at finds its line from the start).
+std::string_view included_in_line(std::string_view source_line, std::string_view preprocessed_line);
