@@ -5,6 +5,7 @@
 //           [--plugins <folder>] [--exec "<console line>"]... [--quiet]
 //           [--client] [--width <px>] [--height <px>] [--png <file>]
 //           [--shots <folder>] [--watch] [--debug-port <n>] [--debug-wait]
+//           [--profile <file>]
 //
 // It loads the scripting plug-in, starts the map, queues the --exec lines,
 // runs the server frames and stops early when the level ends. With --client
@@ -25,6 +26,10 @@
 // plug-in serves the client there) and reads ms_debug_configured, the
 // console variable the plug-in registers and sets to 1 at that point.
 //
+// --profile <file> runs "profile start <file>" with the --exec lines: the
+// script profiler records and, when the level ends, writes <file>.txt, .json
+// and .svg.
+//
 // Exit status: 0 when the level ran (all its frames, or until it ended
 // itself); 1 when it did not: its script did not load, a fatal VM error
 // ended it, a plug-in did not load or the PNG was not written; 2 for a bad
@@ -33,6 +38,7 @@
 #include "console.h"
 #include "game_folder.h"
 #include "numbers.h"
+#include "server/profile_command.h"
 #include "server/script_reload.h"
 #include "server/server_host.h"
 #include "server/server_world.h"
@@ -96,7 +102,8 @@ void usage() {
     std::fputs("usage: devhost [--game <folder>] [--map <script>] [--frames <n>] [--tick <seconds>]\n"
                "               [--plugins <folder>] [--exec \"<console line>\"]... [--quiet]\n"
                "               [--client] [--width <px>] [--height <px>] [--png <file>]\n"
-               "               [--shots <folder>] [--watch] [--debug-port <n>] [--debug-wait]\n",
+               "               [--shots <folder>] [--watch] [--debug-port <n>] [--debug-wait]\n"
+               "               [--profile <file>]\n",
                stderr);
 }
 
@@ -124,6 +131,8 @@ bool parse_options(int argc, char **argv, Options &options) {
             options.plugins = argv[++i];
         } else if (option == "--exec") {
             options.exec.emplace_back(argv[++i]);
+        } else if (option == "--profile") {
+            options.exec.emplace_back(devhost::profile_start_line(argv[++i]));
         } else if (option == "--frames" || option == "--width" || option == "--height") {
             int32_t &n = option == "--frames" ? options.frames : option == "--width" ? options.width : options.height;
             if (!devhost::parse_int32(argv[++i], n)) {

@@ -3,6 +3,7 @@
 #include "server/server_host.h"
 
 #include "server/legend_command.h"
+#include "server/profile_command.h"
 #include "server/script_help_command.h"
 #include "server/level_loader.h"
 #include "server/save_game.h"
@@ -118,6 +119,7 @@ void ServerHost::register_commands() {
     register_save_commands(*this);
     register_legend_command(*this);
     register_script_help_command(console_);
+    register_profile_command(console_);
     console_.add_command("disconnect", [this](const auto &) { end_level(); });
     console_.add_command("map", [this](const auto &words) {
         if (words.size() < 2)

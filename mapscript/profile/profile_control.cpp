@@ -1,0 +1,145 @@
+// profile_control.cpp - the profiler's table for the VM, the operator's
+// switch, and where a stopped profile goes.
+#include "profile/profiler.h"
+
+#include "profile/profile_calibration.h"
+#include "profile/profile_output.h"
+#include "profile/profile_recorder.h"
+#include "vm/vm_guard.h"
+#include "vm/vm_profiler.h"
+#include "vm/vm_settings.h"
+#include "vm/vm_state.h"
+
+#include "os/file_ops.h"
+
+#include <memory>
+
+extern "C" {
+#include <lua.h>
+}
+
+namespace mapscript::profile {
+
+namespace {
+
+// The profile recording, or the last one; null before the first.
+std::unique_ptr<recorder> &profile() {
+    static auto *kept = new std::unique_ptr<recorder>;
+    return *kept;
+}
+
+bool is_recording = false;
+
+void on_event(lua_State *L, lua_Debug *ar) { profile()->on_lua_event(L, ar); }
+
+void begin_entry(vm_entry_kind kind, const char *name) { profile()->entry_begin(kind, name); }
+void end_entry() { profile()->entry_end(); }
+void begin_frame() { profile()->frame_begin(); }
+void end_frame() { profile()->frame_end(); }
+
+void print(const char *text) {
+    if (vm.host.con_printf)
+        vm.host.con_printf("%s", text);
+}
+
+// The operator's place for the files, else the console; once a profile stops.
+void hand_over() {
+    std::string base = vm_profile_file();
+    if (base.empty()) {
+        // con_printf formats into a bounded buffer: one line at a time.
+        std::string text = report();
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find('\n', at);
+            end = end == std::string::npos ? text.size() : end + 1;
+            print(text.substr(at, end - at).c_str());
+            at = end;
+        }
+        return;
+    }
+    std::string error;
+    if (!write_files(base, error)) {
+        print(("profile: cannot write " + error + "\n").c_str());
+        return;
+    }
+    print(("profile: written to " + base + ".txt, " + base + ".json and " + base + ".svg\n").c_str());
+}
+
+void poll() {
+    bool wanted = vm_profile_wanted();
+    if (wanted == is_recording)
+        return;
+    if (wanted) {
+        if (start())
+            print("profile: recording\n");
+        return;
+    }
+    stop();
+    hand_over();
+}
+
+void shutdown() {
+    if (!is_recording)
+        return;
+    stop();
+    hand_over();
+}
+
+const vm_profiler_hooks table = {poll, begin_entry, end_entry, begin_frame, end_frame, shutdown};
+
+// Registered before any export can run, as the debugger's is.
+const bool registered = [] {
+    vm_set_profiler(&table);
+    return true;
+}();
+
+} // namespace
+
+bool start() {
+    if (is_recording || !vm.L)
+        return false;
+    double cost = event_cost_ns();
+    profile() = std::make_unique<recorder>(cost);
+    profile()->attach(vm.L);
+    is_recording = true;
+    vm_set_profiling(true);
+    vm_guard_set_event_hook(vm_hook_profiler, on_event, LUA_MASKCALL | LUA_MASKRET);
+    return true;
+}
+
+void stop() {
+    if (!is_recording)
+        return;
+    vm_guard_set_event_hook(vm_hook_profiler, nullptr, 0);
+    vm_set_profiling(false);
+    is_recording = false;
+    profile()->finish();
+}
+
+bool recording() { return is_recording; }
+
+const profile_data *figures() { return profile() ? &profile()->data() : nullptr; }
+
+std::string report() { return profile() ? text_report(profile()->data()) : std::string(); }
+
+std::string viewer_file() { return profile() ? viewer_json(profile()->data()) : std::string(); }
+
+std::string flame_graph() { return profile() ? flame_svg(profile()->data()) : std::string(); }
+
+bool write_files(const std::string &base, std::string &error) {
+    if (!profile()) {
+        error = base + ".txt (no profile was recorded)";
+        return false;
+    }
+    const profile_data &data = profile()->data();
+    const std::pair<const char *, std::string> files[] = {
+        {".txt", text_report(data)}, {".json", viewer_json(data)}, {".svg", flame_svg(data)}};
+    for (const auto &[extension, text] : files) {
+        if (!os::write_whole_file(base + extension, text)) {
+            error = base + extension;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace mapscript::profile
