@@ -29,8 +29,10 @@ std::unique_ptr<recorder> &profile() {
 }
 
 bool is_recording = false;
+// The recording profile, for the hook: read at every call and return.
+recorder *hooked = nullptr;
 
-void on_event(lua_State *L, lua_Debug *ar) { profile()->on_lua_event(L, ar); }
+void on_event(lua_State *L, lua_Debug *ar) { hooked->on_lua_event(L, ar); }
 
 void begin_entry(vm_entry_kind kind, const char *name) { profile()->entry_begin(kind, name); }
 void end_entry() { profile()->entry_end(); }
@@ -100,6 +102,7 @@ bool start() {
     double cost = event_cost_ns();
     profile() = std::make_unique<recorder>(cost);
     profile()->attach(vm.L);
+    hooked = profile().get();
     is_recording = true;
     vm_set_profiling(true);
     vm_guard_set_event_hook(vm_hook_profiler, on_event, LUA_MASKCALL | LUA_MASKRET);

@@ -15,6 +15,7 @@
 #include "vm/vm_debugger.h"
 
 #include "os/perf_counter.h"
+#include "os/tick_counter.h"
 #include "os/thread_cpu_clock.h"
 
 #include <algorithm>
@@ -37,10 +38,10 @@ constexpr int64_t ns_per_second = 1'000'000'000;
 // freed and the address given to another function.
 constexpr char anchor_key[] = "nightwell.profile.anchors";
 
-int64_t raw_ns() {
-    static const double scale = static_cast<double>(ns_per_second) / static_cast<double>(os::perf_counter_frequency());
-    return static_cast<int64_t>(static_cast<double>(os::perf_counter()) * scale);
-}
+// The thread's processor time is read at most this often (a reading is a
+// system call of some hundred nanoseconds, more than many entries last):
+// the functions that ran since the last reading share the time it found.
+constexpr int64_t cpu_window_ns = 1'000'000;
 
 const char *entry_label(vm_entry_kind kind) {
     switch (kind) {
@@ -100,7 +101,8 @@ const char *global_name_of_top(lua_State *L) {
 
 } // namespace
 
-recorder::recorder(double event_cost_ns) {
+recorder::recorder(double event_cost_ns)
+    : ns_per_tick_(os::tick_ns_per_tick()), cost_fixed_(static_cast<int64_t>(event_cost_ns * (1 << fixed_shift))) {
     data_.event_cost_ns = event_cost_ns;
     data_.functions.reserve(256);
     data_.nodes.reserve(1024);
@@ -110,7 +112,11 @@ recorder::recorder(double event_cost_ns) {
     last_now_ = raw_ns();
     data_.first_ns = last_now_;
     data_.last_ns = last_now_;
+    window_start_ns_ = last_now_;
+    window_cpu_start_ns_ = os::thread_cpu_ns();
 }
+
+int64_t recorder::raw_ns() const { return static_cast<int64_t>(static_cast<double>(os::tick_count()) * ns_per_tick_); }
 
 // Not finish(): the Lua state may be gone by now; the owner finishes first.
 recorder::~recorder() = default;
@@ -119,7 +125,7 @@ void recorder::attach(lua_State *L) { anchored_in_ = L; }
 
 int64_t recorder::now() {
     last_raw_ns_ = raw_ns();
-    int64_t t = last_raw_ns_ - overhead_ns_;
+    int64_t t = last_raw_ns_ - (overhead_fixed_ >> fixed_shift);
     // The calibration is a mean: a clock read sooner than it allows would
     // run back. The timeline may not.
     if (t < last_now_)
@@ -209,9 +215,16 @@ int recorder::name_function(lua_State *L, lua_Debug *ar) {
 int recorder::function_of(lua_State *L, lua_Debug *ar) {
     lua_getinfo(L, "f", ar);
     const void *closure = lua_topointer(L, -1);
+    // Closures are allocated on 8-byte boundaries at least.
+    seen_closure &cached = seen_[(reinterpret_cast<uintptr_t>(closure) >> 3) % seen_slots];
+    if (cached.closure == closure) [[likely]] {
+        lua_pop(L, 1);
+        return cached.function;
+    }
     auto found = by_pointer_.find(closure);
     if (found != by_pointer_.end()) {
         lua_pop(L, 1);
+        cached = seen_closure{closure, found->second};
         return found->second;
     }
     int id = name_function(L, ar);
@@ -222,6 +235,7 @@ int recorder::function_of(lua_State *L, lua_Debug *ar) {
         lua_insert(L, -2);
         if (lua_pcall(L, 1, 0, 0) == 0) {
             by_pointer_.emplace(closure, id);
+            cached = seen_closure{closure, id};
             ++anchored_;
         } else {
             lua_pop(L, 1); // not anchored: named again at its next call
@@ -261,27 +275,20 @@ void recorder::push(lua_State *L, int depth, int function, int64_t at) {
     function_stats &f = data_.functions[function];
     f.calls++;
     f.active++;
-    stack_.push_back(shadow_frame{L, depth, function, node, at, 0, 0, 0, 0});
+    stack_.push_back(shadow_frame{L, depth, function, node, at, 0});
     event(function, true, at);
 }
 
 void recorder::pop(int64_t at) {
-    shadow_frame top = stack_.back();
+    const shadow_frame top = stack_.back();
     stack_.pop_back();
     int64_t inclusive = at - top.start_ns;
     int64_t exclusive = inclusive - top.children_ns;
     function_stats &f = data_.functions[top.function];
-    if (--f.active == 0) {
+    if (--f.active == 0)
         f.inclusive_ns += inclusive;
-        f.span_inclusive_ns += inclusive;
-    }
     f.exclusive_ns += exclusive;
-    f.span_exclusive_ns += exclusive;
     f.worst_ns = std::max(f.worst_ns, inclusive);
-    if (!f.in_span) {
-        f.in_span = true;
-        span_functions_.push_back(top.function);
-    }
     if (top.node != (stack_.empty() ? 0 : stack_.back().node))
         data_.nodes[top.node].inclusive_ns += inclusive;
     if (!stack_.empty())
@@ -317,25 +324,26 @@ void recorder::on_lua_event(lua_State *L, lua_Debug *ar) {
     }
     // Everything from the clock read above to here, and Lua's own dispatch
     // of the hook, is the profiler's: out of the clock from now on.
-    overhead_fraction_ += data_.event_cost_ns;
-    int64_t whole = static_cast<int64_t>(overhead_fraction_);
-    overhead_ns_ += whole;
-    overhead_fraction_ -= static_cast<double>(whole);
+    overhead_fixed_ += cost_fixed_;
 }
 
 void recorder::entry_begin(vm_entry_kind kind, const char *name) {
     int64_t at = now();
-    if (stack_.empty()) {
-        span_start_ns_ = at;
-        span_cpu_start_ns_ = os::thread_cpu_ns();
+    // The host calls the same few functions frame after frame: the last
+    // entry's record is tried before any text is made.
+    if (!name)
+        name = "";
+    if (kind != last_entry_kind_ || last_entry_name_ != name) {
+        std::string label = entry_label(kind);
+        if (*name) {
+            label += ' ';
+            label += name;
+        }
+        last_entry_kind_ = kind;
+        last_entry_name_ = name;
+        last_entry_function_ = pseudo_function(function_kind::entry, label);
     }
-    std::string label = entry_label(kind);
-    if (name && *name) {
-        label += ' ';
-        label += name;
-    }
-    int function = pseudo_function(function_kind::entry, label);
-    push(nullptr, -1, function, at);
+    push(nullptr, -1, last_entry_function_, at);
 }
 
 void recorder::entry_end() {
@@ -352,21 +360,17 @@ void recorder::entry_end() {
         else if (in_frame_)
             current_frame_.more_entries++;
         if (stack_.empty())
-            end_span();
+            end_span(false);
         return;
     }
 }
 
 void recorder::frame_begin() {
     int64_t at = now();
-    if (stack_.empty()) {
-        span_start_ns_ = at;
-        span_cpu_start_ns_ = os::thread_cpu_ns();
-    }
     int function = pseudo_function(function_kind::frame, "server frame");
     push(nullptr, -1, function, at);
-    stack_.back().raw_start_ns = last_raw_ns_;
-    stack_.back().cpu_start_ns = os::thread_cpu_ns();
+    frame_raw_start_ns_ = last_raw_ns_;
+    frame_cpu_start_ns_ = os::thread_cpu_ns();
     current_frame_ = frame_record{};
     in_frame_ = true;
 }
@@ -380,14 +384,14 @@ void recorder::frame_end() {
         pop_above(i, at);
         current_frame_.number = ++data_.frames;
         current_frame_.wall_ns = at - frame.start_ns;
-        current_frame_.cpu_ns = os::thread_cpu_ns() - frame.cpu_start_ns;
+        current_frame_.cpu_ns = os::thread_cpu_ns() - frame_cpu_start_ns_;
         data_.frames_wall_ns += current_frame_.wall_ns;
-        data_.frames_raw_wall_ns += last_raw_ns_ - frame.raw_start_ns;
+        data_.frames_raw_wall_ns += last_raw_ns_ - frame_raw_start_ns_;
         data_.frames_cpu_ns += current_frame_.cpu_ns;
         keep_frame(std::move(current_frame_));
         in_frame_ = false;
         if (stack_.empty())
-            end_span();
+            end_span(false);
         return;
     }
 }
@@ -403,29 +407,33 @@ void recorder::keep_frame(frame_record frame) {
         kept.pop_back();
 }
 
-// The outermost entry or frame ended: the functions that ran in it get
-// their share of its processor time.
-void recorder::end_span() {
-    int64_t wall = data_.last_ns - span_start_ns_;
-    int64_t cpu = os::thread_cpu_ns() - span_cpu_start_ns_;
+// The outermost entry or frame ended: once the window is long enough (or
+// the profile ends), the functions that ran in it get their share of its
+// processor time.
+void recorder::end_span(bool last) {
+    int64_t wall = data_.last_ns - window_start_ns_;
+    if (wall < cpu_window_ns && !last)
+        return;
+    int64_t cpu_now = os::thread_cpu_ns();
+    int64_t cpu = cpu_now - window_cpu_start_ns_;
+    window_start_ns_ = data_.last_ns;
+    window_cpu_start_ns_ = cpu_now;
     double share = wall > 0 ? static_cast<double>(cpu) / static_cast<double>(wall) : 1.0;
     share = std::clamp(share, 0.0, 1.0);
-    for (int id : span_functions_) {
-        function_stats &f = data_.functions[id];
-        f.inclusive_cpu_ns += static_cast<double>(f.span_inclusive_ns) * share;
-        f.exclusive_cpu_ns += static_cast<double>(f.span_exclusive_ns) * share;
-        f.span_inclusive_ns = 0;
-        f.span_exclusive_ns = 0;
-        f.in_span = false;
+    // A walk of every function, at most once a window: cheaper than
+    // listing the ones that ran at every return.
+    for (function_stats &f : data_.functions) {
+        f.inclusive_cpu_ns += static_cast<double>(f.inclusive_ns - f.window_inclusive_ns) * share;
+        f.exclusive_cpu_ns += static_cast<double>(f.exclusive_ns - f.window_exclusive_ns) * share;
+        f.window_inclusive_ns = f.inclusive_ns;
+        f.window_exclusive_ns = f.exclusive_ns;
     }
-    span_functions_.clear();
 }
 
 void recorder::finish() {
-    if (!stack_.empty()) {
+    if (!stack_.empty())
         pop_above(0, now());
-        end_span();
-    }
+    end_span(true);
     in_frame_ = false;
     if (anchored_in_ && anchored_ > 0) {
         lua_pushnil(anchored_in_);

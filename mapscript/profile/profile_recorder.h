@@ -50,11 +50,11 @@ struct function_stats {
     int64_t worst_ns = 0; // the longest single call, inclusive
     double inclusive_cpu_ns = 0;
     double exclusive_cpu_ns = 0;
-    // Within the running outermost span, for its CPU share.
-    int64_t span_inclusive_ns = 0;
-    int64_t span_exclusive_ns = 0;
+    // The times as they were when the last CPU window closed, for the
+    // share of the next one.
+    int64_t window_inclusive_ns = 0;
+    int64_t window_exclusive_ns = 0;
     int active = 0; // calls of it on the shadow stack
-    bool in_span = false;
 };
 
 struct tree_node {
@@ -131,11 +131,9 @@ private:
         int node;
         int64_t start_ns;
         int64_t children_ns;
-        int64_t raw_start_ns; // frames only
-        int64_t cpu_start_ns; // frames only
-        size_t frame_index;   // frames only: where its entries are gathered
     };
 
+    int64_t raw_ns() const;
     int64_t now();
     int function_of(lua_State *L, lua_Debug *ar);
     int name_function(lua_State *L, lua_Debug *ar);
@@ -145,7 +143,7 @@ private:
     void pop(int64_t at);
     void pop_above(size_t size, int64_t at);
     int pseudo_function(function_kind kind, const std::string &name);
-    void end_span();
+    void end_span(bool last);
     void keep_frame(frame_record frame);
     void event(int function, bool open, int64_t at);
 
@@ -154,16 +152,32 @@ private:
     std::unordered_map<const void *, int> by_pointer_;
     std::unordered_map<std::string, int> by_key_;
     std::unordered_map<uint64_t, int> children_; // (parent node, function) -> node
-    std::vector<int> span_functions_;
     frame_record current_frame_;
     bool in_frame_ = false;
+    // The running frame's start (frames do not nest): as the clock read, and
+    // the thread's processor time.
+    int64_t frame_raw_start_ns_ = 0, frame_cpu_start_ns_ = 0;
     lua_State *anchored_in_ = nullptr;
     int anchored_ = 0;
-    int64_t overhead_ns_ = 0; // the profiler's own cost so far, out of the clock
-    double overhead_fraction_ = 0;
+    // The profiler's own cost so far, out of the clock: in 1/256 ns, so
+    // that a cost of a fraction of a nanosecond an event adds up right.
+    static constexpr int fixed_shift = 8;
+    int64_t overhead_fixed_ = 0;
     int64_t last_now_ = 0;
     int64_t last_raw_ns_ = 0; // the clock as read at the last now()
-    int64_t span_start_ns_ = 0, span_cpu_start_ns_ = 0;
+    int last_entry_function_ = 0;
+    int64_t window_start_ns_ = 0, window_cpu_start_ns_ = 0;
+    double ns_per_tick_;
+    int64_t cost_fixed_;
+    // The closures seen last, by address: most calls find theirs here.
+    struct seen_closure {
+        const void *closure = nullptr;
+        int function = 0;
+    };
+    static constexpr size_t seen_slots = 1024;
+    seen_closure seen_[seen_slots];
+    vm_entry_kind last_entry_kind_ = vm_entry_kind::load;
+    std::string last_entry_name_ = "\x01"; // no entry's name
 };
 
 } // namespace mapscript::profile
