@@ -26,9 +26,9 @@
 // plug-in serves the client there) and reads ms_debug_configured, the
 // console variable the plug-in registers and sets to 1 at that point.
 //
-// --profile <file> runs "profile start <file>" with the --exec lines: the
-// script profiler records and, when the level ends, writes <file>.txt, .json
-// and .svg.
+// --profile <file> runs "profile start <file>" before the level loads: the
+// script profiler records from the script's main body on and, when the dev
+// host ends, writes <file>.txt, .json and .svg.
 //
 // Exit status: 0 when the level ran (all its frames, or until it ended
 // itself); 1 when it did not: its script did not load, a fatal VM error
@@ -68,6 +68,7 @@ struct Options {
     bool client = false;
     bool watch = false;
     int32_t debug_port = -1; // -1: ms_debug_port left alone
+    std::string profile;     // --profile's file; empty: no profile
     bool debug_wait = false;
     int32_t width = 640, height = 480;
     std::string png;
@@ -132,7 +133,7 @@ bool parse_options(int argc, char **argv, Options &options) {
         } else if (option == "--exec") {
             options.exec.emplace_back(argv[++i]);
         } else if (option == "--profile") {
-            options.exec.emplace_back(devhost::profile_start_line(argv[++i]));
+            options.profile = argv[++i];
         } else if (option == "--frames" || option == "--width" || option == "--height") {
             int32_t &n = option == "--frames" ? options.frames : option == "--width" ? options.width : options.height;
             if (!devhost::parse_int32(argv[++i], n)) {
@@ -210,6 +211,8 @@ int main(int argc, char **argv) {
     }
     if (options.debug_wait)
         wait_for_debugger(server, console, options.tick);
+    if (!options.profile.empty()) // before the level, so that its script's main body is in the profile
+        console.execute(devhost::profile_start_line(options.profile));
     server.start_level(options.map); // when the script does not load, the level state says so
     if (client) // the first level's texts were loaded with the library
         server.on_level_start([&client](const std::string &map) { client->change_level("maps/" + map + ".bsp"); });
