@@ -2,6 +2,7 @@
 #include "debug/debug_session.h"
 
 #include "debug/debug_evaluate.h"
+#include "debug/debug_profile_request.h"
 #include "vm/vm_guard.h"
 
 #include <utility>
@@ -145,6 +146,10 @@ void Session::dispatch(const json &request) {
         return on_step(request, StepMode::out);
     if (command == "pause")
         return on_pause(request);
+    if (command == profile_command) { // the script profiler's report (debug_profile_request.h)
+        profile_answer answer = profile_response(arguments_of(request));
+        return respond(request, answer.success, answer.body, answer.message);
+    }
     respond(request, false, nullptr, "unknown command \"" + command + "\"");
 }
 

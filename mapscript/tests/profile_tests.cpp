@@ -6,6 +6,7 @@
 // well formed whatever a script names its functions. No case reads a time.
 #include "fake_host.h"
 
+#include "debug/debug_profile_request.h"
 #include "profile/profile_output.h"
 #include "profile/profile_recorder.h"
 #include "profile/profiler.h"
@@ -214,6 +215,35 @@ TEST_F(Profiler, FilesStayWellFormedWhateverTheNamesHold) {
     EXPECT_EQ(svg.find("<b>"), std::string::npos);
     EXPECT_EQ(svg.find('\a'), std::string::npos);
     EXPECT_NE(svg.find("&lt;b&gt;&amp;amp;&lt;/b&gt;"), std::string::npos);
+}
+
+// The editor's request gives the same report, and the other two files, as
+// one string each; a format it does not know is refused with the ones it does.
+TEST_F(Profiler, EditorRequestGivesTheSameReportInEachFormat) {
+    ASSERT_EQ(load(counted_script), 1);
+    record([] { VM_CallFunction("top"); });
+    struct Case {
+        nlohmann::json arguments;
+        bool success;
+        std::string content_start; // of the content, or of the message
+    } cases[] = {
+        {nlohmann::json::object(), true, "script profile:"},
+        {{{"format", "text"}}, true, "script profile:"},
+        {{{"format", "viewer"}}, true, "{\"$schema\""},
+        {{{"format", "flame"}}, true, "<?xml"},
+        {{{"format", "pdf"}}, false, "unknown format \"pdf\""},
+        {{{"format", 3}}, false, "format must be"},
+    };
+    for (const Case &c : cases) {
+        mapscript::debug::profile_answer answer = mapscript::debug::profile_response(c.arguments);
+        EXPECT_EQ(answer.success, c.success) << c.arguments.dump();
+        std::string text = c.success ? answer.body["content"].get<std::string>() : answer.message;
+        EXPECT_EQ(text.rfind(c.content_start, 0), 0u) << c.arguments.dump() << ": " << text.substr(0, 80);
+        if (c.success) {
+            EXPECT_FALSE(answer.body["recording"].get<bool>());
+        }
+    }
+    EXPECT_EQ(mapscript::debug::profile_response({}).body["content"], mapscript::profile::report());
 }
 
 } // namespace
