@@ -32,7 +32,9 @@ recorder *measuring = nullptr;
 
 void calibration_hook(lua_State *L, lua_Debug *ar) { measuring->on_lua_event(L, ar); }
 
-double seconds_of_run(lua_State *L, bool hooked) {
+// Seconds of one run, and of them the recorder's own between its clock
+// reads, which it takes out itself.
+double seconds_of_run(lua_State *L, bool hooked, double &inside_seconds) {
     recorder scratch(0.0);
     scratch.attach(L);
     if (hooked) {
@@ -47,6 +49,7 @@ double seconds_of_run(lua_State *L, bool hooked) {
     lua_sethook(L, nullptr, 0, 0);
     scratch.finish();
     measuring = nullptr;
+    inside_seconds = static_cast<double>(scratch.data().inside_ns) * 1e-9;
     if (status != 0)
         return -1;
     return static_cast<double>(end - start) / static_cast<double>(os::perf_counter_frequency());
@@ -58,10 +61,12 @@ double measure() {
         return 0;
     double cost = 0;
     if (luaL_loadstring(L, calibration_script) == 0 && lua_pcall(L, 0, 1, 0) == 0) {
-        double bare = std::numeric_limits<double>::max(), hooked = bare;
+        double bare = std::numeric_limits<double>::max(), hooked = bare, unused = 0;
         for (int i = 0; i < runs; ++i) {
-            bare = std::min(bare, seconds_of_run(L, false));
-            hooked = std::min(hooked, seconds_of_run(L, true));
+            bare = std::min(bare, seconds_of_run(L, false, unused));
+            double inside = 0;
+            double run = seconds_of_run(L, true, inside);
+            hooked = std::min(hooked, run - inside);
         }
         if (bare >= 0 && hooked >= 0)
             cost = std::max(0.0, (hooked - bare) * 1e9 / events_per_run);

@@ -322,9 +322,13 @@ void recorder::on_lua_event(lua_State *L, lua_Debug *ar) {
             }
         }
     }
-    // Everything from the clock read above to here, and Lua's own dispatch
-    // of the hook, is the profiler's: out of the clock from now on.
-    overhead_fixed_ += cost_fixed_;
+    // Everything from the clock read above to here is the profiler's, read
+    // again so that a rare dear event (a table grown, a page of the
+    // timeline first touched) is taken out whole; Lua's dispatch of the
+    // hook before the first read and after this one is the calibrated part.
+    int64_t inside = raw_ns() - last_raw_ns_;
+    data_.inside_ns += inside;
+    overhead_fixed_ += (inside << fixed_shift) + cost_fixed_;
 }
 
 void recorder::entry_begin(vm_entry_kind kind, const char *name) {

@@ -99,7 +99,8 @@ struct profile_data {
     int64_t frames_raw_wall_ns = 0; // as the clock read, the profiler's cost in it
     int64_t frames_cpu_ns = 0;
     uint64_t lua_events = 0;
-    double event_cost_ns = 0; // the calibration in force
+    double event_cost_ns = 0; // the calibration in force: what the profiler's clock reads miss, per event
+    int64_t inside_ns = 0;    // the profiler's time between its clock reads, taken out
     int64_t first_ns = 0, last_ns = 0;
 };
 
