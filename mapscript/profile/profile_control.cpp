@@ -94,25 +94,36 @@ const bool registered = [] {
     return true;
 }();
 
+void set_hook(bool on) {
+    vm_guard_set_event_hook(vm_hook_profiler, on ? on_event : nullptr, on ? LUA_MASKCALL | LUA_MASKRET : 0);
+}
+
+// Measured at the first start of a process: the hook's path is the same
+// for every state.
+double event_cost(lua_State *L) {
+    static const double cost = measure_event_cost(L, event_route{hooked, set_hook});
+    return cost;
+}
+
 } // namespace
 
 bool start() {
     if (is_recording || !vm.L)
         return false;
-    double cost = event_cost_ns();
+    double cost = event_cost(vm.L);
     profile() = std::make_unique<recorder>(cost);
     profile()->attach(vm.L);
     hooked = profile().get();
     is_recording = true;
     vm_set_profiling(true);
-    vm_guard_set_event_hook(vm_hook_profiler, on_event, LUA_MASKCALL | LUA_MASKRET);
+    set_hook(true);
     return true;
 }
 
 void stop() {
     if (!is_recording)
         return;
-    vm_guard_set_event_hook(vm_hook_profiler, nullptr, 0);
+    set_hook(false);
     vm_set_profiling(false);
     is_recording = false;
     profile()->finish();

@@ -43,6 +43,9 @@ constexpr char anchor_key[] = "nightwell.profile.anchors";
 // the functions that ran since the last reading share the time it found.
 constexpr int64_t cpu_window_ns = 1'000'000;
 
+// The system's smallest page: a timeline event that starts one touches it first.
+constexpr uintptr_t page_size = 4096;
+
 const char *entry_label(vm_entry_kind kind) {
     switch (kind) {
     case vm_entry_kind::load:
@@ -141,6 +144,12 @@ void recorder::event(int function, bool open, int64_t at) {
         data_.events_truncated = true;
         return;
     }
+    // A new page of the timeline, or a grown one: the kernel's or the
+    // copy's time is the profiler's.
+    auto &events = data_.events;
+    if (events.size() == events.capacity() ||
+        (reinterpret_cast<uintptr_t>(events.data() + events.size()) & (page_size - 1)) < sizeof(timeline_event))
+        dear_ = true;
     data_.events.push_back(timeline_event{at, function, open});
 }
 
@@ -228,6 +237,7 @@ int recorder::function_of(lua_State *L, lua_Debug *ar) {
         return found->second;
     }
     int id = name_function(L, ar);
+    dear_ = true;
     if (anchored_ < max_anchored && anchored_in_) {
         // The anchors live in the state that owns the closure's memory;
         // coroutines share their main state's registry.
@@ -261,6 +271,7 @@ int recorder::child_node(int parent, int function) {
         node.parent = parent;
         child = static_cast<int>(data_.nodes.size());
         data_.nodes.push_back(node);
+        dear_ = true;
         children_.emplace(key, child);
     }
     data_.nodes[parent].last_child_function = function;
@@ -322,13 +333,17 @@ void recorder::on_lua_event(lua_State *L, lua_Debug *ar) {
             }
         }
     }
-    // Everything from the clock read above to here is the profiler's, read
-    // again so that a rare dear event (a table grown, a page of the
-    // timeline first touched) is taken out whole; Lua's dispatch of the
-    // hook before the first read and after this one is the calibrated part.
-    int64_t inside = raw_ns() - last_raw_ns_;
-    data_.inside_ns += inside;
-    overhead_fixed_ += (inside << fixed_shift) + cost_fixed_;
+    // The profiler's own time, out of the clock from here on: the
+    // calibrated cost of an event, and for a rare dear one (a function seen
+    // the first time, a table grown, a page of the timeline first touched)
+    // its time from the clock read above to here as well, read again.
+    overhead_fixed_ += cost_fixed_;
+    if (dear_) [[unlikely]] {
+        int64_t inside = raw_ns() - last_raw_ns_;
+        data_.inside_ns += inside;
+        overhead_fixed_ += inside << fixed_shift;
+        dear_ = false;
+    }
 }
 
 void recorder::entry_begin(vm_entry_kind kind, const char *name) {

@@ -100,7 +100,7 @@ struct profile_data {
     int64_t frames_cpu_ns = 0;
     uint64_t lua_events = 0;
     double event_cost_ns = 0; // the calibration in force: what the profiler's clock reads miss, per event
-    int64_t inside_ns = 0;    // the profiler's time between its clock reads, taken out
+    int64_t inside_ns = 0;    // the time of the profiler's dear events, read and taken out
     int64_t first_ns = 0, last_ns = 0;
 };
 
@@ -167,6 +167,7 @@ private:
     int64_t last_now_ = 0;
     int64_t last_raw_ns_ = 0; // the clock as read at the last now()
     int last_entry_function_ = 0;
+    bool dear_ = false; // the running event costs more than the calibration holds
     int64_t window_start_ns_ = 0, window_cpu_start_ns_ = 0;
     double ns_per_tick_;
     int64_t cost_fixed_;
