@@ -44,9 +44,16 @@ void print(const char *text) {
         vm.host.con_printf("%s", text);
 }
 
+// The operator's place for the files, as last seen at a poll: the plug-in
+// may be unloaded after the host's records have gone.
+std::string &file_base() {
+    static auto *kept = new std::string;
+    return *kept;
+}
+
 // The operator's place for the files, else the console; once a profile stops.
 void hand_over() {
-    std::string base = vm_profile_file();
+    const std::string &base = file_base();
     if (base.empty()) {
         // con_printf formats into a bounded buffer: one line at a time.
         std::string text = report();
@@ -67,6 +74,7 @@ void hand_over() {
 }
 
 void poll() {
+    file_base() = vm_profile_file();
     bool wanted = vm_profile_wanted();
     if (wanted == is_recording)
         return;
@@ -79,11 +87,16 @@ void poll() {
     hand_over();
 }
 
+// At unload the host may have gone already (a process that ends unloads
+// the plug-in after the host's own objects): the files are written to the
+// place last seen, and nothing is printed.
 void shutdown() {
     if (!is_recording)
         return;
     stop();
-    hand_over();
+    std::string error;
+    if (!file_base().empty())
+        write_files(file_base(), error);
 }
 
 const vm_profiler_hooks table = {poll, begin_entry, end_entry, begin_frame, end_frame, shutdown};

@@ -11,7 +11,8 @@
 // (the next server frame or script load), ms_profile 0 stops it there and
 // writes ms_profile_file's <file>.txt/.json/.svg, or prints the report to
 // the console when that is empty. A script cannot set either variable. A
-// profile that records when the plug-in unloads is stopped and written so.
+// profile that records when the plug-in unloads is stopped and written to
+// the file named at the last poll, without a word: the host may be gone.
 //
 // Call order: start() needs the VM's Lua state; stop() before it closes
 // (the plug-in's shutdown does it). The last profile's figures stay until
