@@ -11,7 +11,8 @@
 #   hidden (a private mount namespace lays an empty folder over it, where the
 #   system allows one), every program answers --version with the archive's
 #   version, mapscript-check finds nothing in the sample, and the dev host
-#   runs the sample level with both tours and script_help.
+#   runs the sample level with both tours and script_help; every page of
+#   the docs runs as written there (tools/docs-check/run_doc_commands.sh).
 # - Windows kit: the i686 files are read from their PE headers (machine,
 #   subsystem, imports, version resource); the x86-64 builds of the same
 #   tools run under Wine on the unpacked sample and print, and write, the same
@@ -56,7 +57,9 @@ tools/hostlua.dll tools/mapscript-check.exe tools/strpack.exe tools/tonebake.exe
 [ "$windows_listed" = "$expected_windows" ] || fail "Windows kit holds: $(kit_files "$mod")"
 for top in "$kit" "$mod"; do
   diff -r "$root/sample" "$top/sample" >/dev/null || fail "$top/sample differs from the checkout's sample"
-  for doc in guide.md script-api.md nightwell-api.lua; do
+  for doc in README.md first-level.md guide.md console.md script-api.md nightwell-api.lua formats/level.md \
+             formats/scripts.md formats/strings.md formats/themes.md formats/fonts.md formats/images.md \
+             formats/sounds.md formats/saves.md; do
     [ -f "$top/docs/$doc" ] || fail "docs/$doc missing in $top"
   done
   # No path of this checkout (and so of its build folders) in any file, in
@@ -199,4 +202,21 @@ while IFS= read -r line; do
 done < <(guide_commands bat)
 [ "$count" -ge 10 ] || fail "guide: only $count commands found"
 step "the guide's $count commands ran"
+
+# ---- every page's commands and files, as written, in the unpacked kit ---------------
+# (each page in a fresh copy of the kit's folder; the checkout stays hidden
+# where the system allows it, as above)
+pages=()
+while IFS= read -r -d '' page; do pages+=("$page"); done < <(find "$kit/docs" -name '*.md' -print0 | sort -z)
+docs_run="'$root/tools/docs-check/run_doc_commands.sh' '$kit' '$work/docs' $(printf "'%s' " "${pages[@]}")"
+if [ "$hidden" = yes ]; then
+  # The runner itself lives in the checkout: a copy goes along.
+  cp "$root/tools/docs-check/run_doc_commands.sh" "$work/run_doc_commands.sh"
+  docs_run="'$work/run_doc_commands.sh' '$kit' '$work/docs' $(printf "'%s' " "${pages[@]}")"
+  unshare -m bash -c "mount -t tmpfs nightwell-hidden '$root' && $docs_run" > "$work/docs.log" 2>&1 ||
+    { tail -40 "$work/docs.log"; fail "the docs' commands in the unpacked kit"; }
+else
+  bash -c "$docs_run" > "$work/docs.log" 2>&1 || { tail -40 "$work/docs.log"; fail "the docs' commands in the unpacked kit"; }
+fi
+step "the docs' pages ran in the unpacked kit: $(grep -c '^docs: .*: [0-9]* commands' "$work/docs.log") pages"
 step "passed"

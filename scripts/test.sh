@@ -20,7 +20,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 jobs=$(nproc)
-stage() { printf '\n=== %s ===\n' "$*"; }
+stage() { printf '\n=== %s === (%s)\n' "$*" "$(date -u +%H:%M:%S)"; }
 configure() { local dir=$1; shift; cmake -S . -B "$dir" -G Ninja -DNW_WERROR=ON "$@" >/dev/null; }
 
 stage "release build"

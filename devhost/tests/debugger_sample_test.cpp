@@ -10,6 +10,7 @@
 // the level runs to its end. Its console then matches that of a run without
 // a debugger, line for line, apart from the two lines about the debugger.
 #include "dap_client.h"
+#include "debug/debug_session.h"
 #include "os/tcp_socket.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <csignal>
+#include <cstdlib>
+#include <memory>
 #include <sys/wait.h>
 #include <thread>
 
@@ -38,10 +42,18 @@ const char *const devhost_command = NW_BINARY_DIR "/devhost/devhost --game " NW_
 constexpr int set_up_done_line = 115;
 constexpr int tick_line = 68;
 
-// A program's console, read while it runs.
+// The first line a killable program prints: its process id (the shell
+// that runs it becomes the program).
+const char *const pid_line = "devhost-pid ";
+
+// A program's console, read while it runs. A killable one is ended when it
+// is destroyed unfinished: a dev host waiting for a debugger that a failed
+// check never sends would hold the test to its time limit.
 class Program {
 public:
-    explicit Program(const std::string &command) : pipe_(popen((command + " 2>&1").c_str(), "r")) {
+    explicit Program(const std::string &command, bool killable = false)
+        : pipe_(popen(((killable ? "echo " + std::string(pid_line) + "$$; exec " : std::string()) + command + " 2>&1").c_str(),
+                      "r")) {
         if (pipe_)
             reader_ = std::thread([this] {
                 char line[4096];
@@ -50,8 +62,16 @@ public:
                     output_ += line;
                 }
             });
+        if (killable) {
+            std::string pid = wait_for(pid_line, dap_test::default_wait_ms);
+            pid_ = pid.empty() ? 0 : std::atoi(pid.c_str());
+        }
     }
-    ~Program() { finish(); }
+    ~Program() {
+        if (pipe_ && pid_ > 0)
+            ::kill(pid_, SIGKILL);
+        finish();
+    }
 
     bool started() const { return pipe_ != nullptr; }
     std::string output() {
@@ -60,14 +80,15 @@ public:
     }
     // The text after `marker` on the first line holding it, once printed.
     std::string wait_for(const std::string &marker, int wait_ms) {
-        for (int waited = 0; waited < wait_ms; waited += 20) {
+        for (int waited = 0;; waited += 20) {
             std::string text = output();
             size_t at = text.find(marker);
             if (at != std::string::npos && text.find('\n', at) != std::string::npos)
                 return text.substr(at + marker.size(), text.find('\n', at) - at - marker.size());
+            if (waited >= wait_ms)
+                return {};
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return {};
     }
     // The exit status.
     int finish() {
@@ -87,6 +108,7 @@ private:
     std::mutex mutex_;
     std::string output_;
     int status_ = -1;
+    pid_t pid_ = 0;
 };
 
 // A port nobody listens on right now.
@@ -103,9 +125,38 @@ std::string without_debugger_lines(const std::string &text) {
     std::istringstream in(text);
     std::string line, out;
     while (std::getline(in, line))
-        if (line.rfind("mapscript: debugger listening on ", 0) != 0 && line != "devhost: waiting for a debugger to attach")
+        if (line.rfind("mapscript: debugger listening on ", 0) != 0 && line != "devhost: waiting for a debugger to attach" &&
+            line.rfind(pid_line, 0) != 0)
             out += line + "\n";
     return out;
+}
+
+// The dev host with `options`, --debug-wait and a free port, once it
+// printed its token. A port found free may be taken before the dev host
+// binds it (other tests listen and connect beside this one): it then says
+// it cannot listen, and another port is tried.
+struct Debugged {
+    std::unique_ptr<Program> program;
+    uint16_t port = 0;
+    std::string token;
+};
+
+Debugged start_debugged(const std::string &options) {
+    Debugged d;
+    for (int attempt = 0; attempt < 3 && d.token.empty(); ++attempt) {
+        d.port = free_port();
+        d.program = std::make_unique<Program>(std::string(devhost_command) + options + " --debug-wait --debug-port " +
+                                                  std::to_string(d.port),
+                                              true);
+        std::string listening = "mapscript: debugger listening on 127.0.0.1:" + std::to_string(d.port) + ", token ";
+        for (int waited = 0; waited < dap_test::default_wait_ms && d.token.empty(); waited += 20) {
+            d.token = d.program->wait_for(listening, 0);
+            if (d.program->output().find("debugger cannot listen") != std::string::npos)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    return d;
 }
 
 json source() { return {{"path", "scripts/courtyard.lua"}}; }
@@ -135,12 +186,10 @@ TEST(DebuggerOnTheSample, AnEditorStopsStepsReadsAndLeaves) {
     Program plain(std::string(devhost_command) + level_frames);
     ASSERT_EQ(plain.finish(), 0);
 
-    uint16_t port = free_port();
-    ASSERT_NE(port, 0);
-    Program debugged(std::string(devhost_command) + level_frames + " --debug-wait --debug-port " + std::to_string(port));
-    ASSERT_TRUE(debugged.started());
-    std::string listening = "mapscript: debugger listening on 127.0.0.1:" + std::to_string(port) + ", token ";
-    std::string token = debugged.wait_for(listening, dap_test::default_wait_ms);
+    Debugged started = start_debugged(level_frames);
+    Program &debugged = *started.program;
+    uint16_t port = started.port;
+    std::string token = started.token;
     ASSERT_EQ(token.size(), 32u) << debugged.output();
 
     std::string error;
@@ -199,6 +248,46 @@ TEST(DebuggerOnTheSample, AnEditorStopsStepsReadsAndLeaves) {
     editor.close();
     EXPECT_EQ(debugged.finish(), 0);
     EXPECT_EQ(without_debugger_lines(debugged.output()), plain.output());
+}
+
+// Strangers at the port before the editor: one silent, one that streams
+// requests without the token, one that trickles half a header. The dev host
+// waits for a debugger, so it polls all along; the editor attaches past
+// them, the strangers are closed, and the level runs to its end.
+TEST(DebuggerOnTheSample, StrangersAtThePortDoNotKeepTheEditorOut) {
+    Debugged started = start_debugged(" --frames 5 --tick 0.05");
+    Program &debugged = *started.program;
+    uint16_t port = started.port;
+    std::string token = started.token;
+    ASSERT_EQ(token.size(), 32u) << debugged.output();
+
+    std::string error;
+    dap_test::DapClient silent, streaming, trickling;
+    ASSERT_TRUE(silent.connect(port, error)) << error;
+    ASSERT_TRUE(streaming.connect(port, error)) << error;
+    ASSERT_TRUE(trickling.connect(port, error)) << error;
+    std::string requests;
+    for (int i = 0; i < 200; ++i)
+        requests += mapscript::debug::frame_message({{"seq", i + 1}, {"type", "request"}, {"command", "threads"}});
+    ASSERT_TRUE(streaming.send_raw(requests));
+    ASSERT_TRUE(trickling.send_raw("Content-Len"));
+
+    dap_test::DapClient editor;
+    ASSERT_TRUE(editor.connect(port, error)) << error;
+    ASSERT_FALSE(editor.request("initialize", {{"adapterID", "test"}}).is_null()) << debugged.output();
+    json attached = editor.request("attach", {{"token", token}});
+    ASSERT_FALSE(attached.is_null());
+    EXPECT_TRUE(attached["success"].get<bool>());
+    ASSERT_TRUE(editor.request("configurationDone")["success"].get<bool>());
+    EXPECT_TRUE(silent.wait_closed());
+    EXPECT_TRUE(streaming.wait_closed());
+    EXPECT_TRUE(trickling.wait_closed());
+    int refused = 0;
+    for (json answer = streaming.wait_response(0); !answer.is_null(); answer = streaming.wait_response(0))
+        refused += answer["success"] == false;
+    EXPECT_LE(refused, mapscript::debug::max_messages_before_attach) << "of 200 requests without the token";
+    editor.close();
+    EXPECT_EQ(debugged.finish(), 0) << debugged.output();
 }
 
 } // namespace

@@ -136,8 +136,10 @@ TEST_F(ServerHostTest, LongTextsAndManyRenamesLoseNothing) {
     ASSERT_TRUE(server.load_plugin(fs::path(NW_PLUGIN_DIR) / "mapscript.so")) << console.log();
     ASSERT_TRUE(server.start_level("level")) << console.log();
     // Copying hundreds of MB may outlast the runaway guard on a loaded
-    // machine; this test is about the texts, not about time.
+    // machine, and the texts the host keeps count against the memory budget;
+    // this test is about the texts, not about time or memory.
     console.execute("ms_script_budget_ms 0");
+    console.execute("ms_script_memory_mb 0");
     console.clear_log();
     console.execute("call Big");
     const std::string &log = console.log();

@@ -3,7 +3,10 @@
 
 #include "api/host_access.h"
 #include "api/vm_vector.h"
+#include "vm/vm_memory.h"
 #include "vm/vm_state.h"
+
+#include <cstring>
 
 namespace {
 
@@ -44,15 +47,28 @@ template <ms_string_handle vars::*F> const char *read_text(self e) {
     return names_entity(e) ? host_text(e.handle->vars.*F) : "";
 }
 
+// The host keeps every text it is handed for the rest of the level, so a
+// loop of renames would grow its store without a bound: each one is charged
+// to the script memory budget until the level ends (vm_memory.h).
+void charge_host_text(const char *text) {
+    vm_memory_charge_for_level(std::strlen(text) + 1 + vm_memory_host_text_overhead);
+}
+
 template <ms_string_handle vars::*F> void write_text(self e, const char *text) {
-    if (names_entity(e) && host_has(vm.host.alloc_string, "alloc_string"))
-        e.handle->vars.*F = vm.host.alloc_string(text_or_empty(text));
+    if (!names_entity(e) || !host_has(vm.host.alloc_string, "alloc_string"))
+        return;
+    text = text_or_empty(text);
+    charge_host_text(text);
+    e.handle->vars.*F = vm.host.alloc_string(text);
 }
 
 // The host keeps its own index of names, so it sets the name itself.
 void write_targetname(self e, const char *text) {
-    if (names_entity(e) && host_has(vm.host.set_targetname, "set_targetname"))
-        vm.host.set_targetname(e.handle, text_or_empty(text));
+    if (!names_entity(e) || !host_has(vm.host.set_targetname, "set_targetname"))
+        return;
+    text = text_or_empty(text);
+    charge_host_text(text);
+    vm.host.set_targetname(e.handle, text);
 }
 
 // The host keeps a flag beside v_angle that says a script turned the view.

@@ -6,7 +6,9 @@
 // number, vector (copied in both directions: `e.origin.x = 1` changes only a
 // copy). Writing nil to a text property writes the empty text. Writes go
 // straight into the record: the host is not told (writing `origin` does not
-// relink the entity; SetOrigin does).
+// relink the entity; SetOrigin does). The host keeps every text written for
+// the rest of the level, so each write is charged to the script memory
+// budget until then: past it, the write raises "not enough memory".
 #pragma once
 
 #include "binder/binder.h"

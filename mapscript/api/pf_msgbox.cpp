@@ -3,9 +3,11 @@
 
 #include "api/host_access.h"
 #include "vm/vm_error.h"
+#include "vm/vm_memory.h"
 #include "vm/vm_state.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -72,8 +74,12 @@ void send(const command_line &line) {
                  vm_msgbox_size);
         return;
     }
-    if (host_has(vm.host.server_command, "server_command"))
-        vm.host.server_command(line.text());
+    if (!host_has(vm.host.server_command, "server_command"))
+        return;
+    // The host keeps the line until it runs its queue: a loop of boxes
+    // within one frame would otherwise pile up lines without a bound.
+    vm_memory_charge_for_frame(std::strlen(line.text()) + 1 + vm_memory_host_text_overhead);
+    vm.host.server_command(line.text());
 }
 
 // The four-field form carries the argument for a "%s" in the text.

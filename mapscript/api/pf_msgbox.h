@@ -10,6 +10,8 @@
 // command): a double quote becomes a single quote, a carriage return or line
 // feed a blank. A nil text is the empty text. A line that would not fit the
 // 8192-byte command buffer is not queued; a non-fatal VM error says so.
+// A queued line is charged to the script memory budget until the host has
+// run it (vm_memory.h): past the budget, MessageBox raises "not enough memory".
 #pragma once
 
 #include <cstdint>

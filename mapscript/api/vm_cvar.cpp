@@ -3,6 +3,8 @@
 
 #include "binder/binder.h"
 #include "api/host_access.h"
+#include "vm/vm_error.h"
+#include "vm/vm_memory.h"
 #include "vm/vm_state.h"
 
 #include <algorithm>
@@ -56,6 +58,23 @@ std::vector<std::unique_ptr<script_cvar>> &created_cvars() {
     return *kept;
 }
 
+// The longest name a variable can be made under: a name is kept as long as
+// the variable, to the end of the process, so a long one must not be.
+// Names that long are found when the host has them, never made.
+constexpr size_t max_created_name_length = vm_cvar_text_size - 1;
+
+// What one made variable holds for the rest of the process: the record with
+// its text, the copy of its name and its slot among the kept ones. Charged
+// to the script memory budget for as long as the state lives: it is never
+// freed, so nothing else gives it back.
+size_t created_bytes(size_t name_length) {
+    return sizeof(script_cvar) + vm_memory_block_overhead + name_length + 1 + vm_memory_block_overhead +
+           sizeof(std::unique_ptr<script_cvar>);
+}
+
+// What the variables made for the running state hold.
+size_t made_bytes = 0;
+
 void write_text(ms_cvar *record, const char *text) {
     if (!record->string)
         return;
@@ -87,6 +106,13 @@ ms_cvar *find(const char *name) {
 ms_cvar *create(const char *name) {
     if (!host_has(vm.host.cvar_register, "cvar_register"))
         return nullptr;
+    size_t length = std::strlen(name);
+    if (length > max_created_name_length) {
+        vm_error(vm_severity::nonfatal, "cvar: no variable made, its name of %lu characters is longer than %lu\n",
+                 static_cast<unsigned long>(length), static_cast<unsigned long>(max_created_name_length));
+        return nullptr;
+    }
+    vm_memory_hold charge(created_bytes(length));
     auto made = std::make_unique<script_cvar>();
     made->name = name;
     made->record.name = made->name.c_str();
@@ -94,6 +120,8 @@ ms_cvar *create(const char *name) {
     made->record.flags = MS_CVAR_FLAGS_SCRIPT;
     ms_cvar *record = &made->record;
     created_cvars().push_back(std::move(made));
+    charge.keep();
+    made_bytes += created_bytes(length);
     return record;
 }
 
@@ -191,6 +219,10 @@ vm_cvar_struct cvar_with_text(const char *name, const char *text) {
 }
 
 bool cvar_api_register(lua_State *L) {
+    // A new state is the library loaded anew, whose count starts at nothing:
+    // the variables made for an earlier state stay the host's.
+    vm_memory_release(made_bytes);
+    made_bytes = 0;
     return binder::class_def<vm_cvar_struct>(L, "cvar")
         .constructor(make_plain)
         .constructor(make_number)

@@ -4,10 +4,14 @@
 // A variable the host knows belongs to the host. One created here is a
 // record with a copy of the name and a 256-byte text buffer, flags
 // MS_CVAR_FLAGS_SCRIPT, handed to cvar_register; it is never freed, as the
-// host keeps it in its list for the rest of the process. Texts written into a
-// variable keep at most 255 characters. A number written gives the "%f"
-// text; a text written gives the value of the whole number it begins with.
-// Writes do not tell the host; it sees them when it next reads the record.
+// host keeps it in its list for the rest of the process; so it is charged to
+// the script memory budget for as long as the state lives (past the budget,
+// cvar() raises "not enough memory"), and a name longer than 255 characters
+// makes no variable (a non-fatal VM error; the value then names none). Texts
+// written into a variable keep at most 255 characters. A number written
+// gives the "%f" text; a text written gives the value of the whole number it
+// begins with. Writes do not tell the host; it sees them when it next reads
+// the record.
 //
 // The ms_ variables (any letter case) are the server operator's: a script
 // may read one the host has, but creating one, or writing one through a

@@ -45,10 +45,16 @@ vm_entity_struct entity_from_index(int32_t index) {
     return vm_entity_struct{handle, false};
 }
 
+// Room the text form keeps between calls; a longer one's is let go at the
+// next call, so a long name is not held to the end of the process.
+constexpr size_t kept_text_capacity = 1024;
+
 const char *entity_text(const vm_entity_struct &e) {
     // One call at a time on the server thread; the binder copies the text
     // into Lua before the next call. Host texts may be of any length.
     static std::string text;
+    if (text.capacity() > kept_text_capacity)
+        std::string().swap(text);
     if (!names_entity(e) || !host_has(vm.host.entity_index, "entity_index"))
         return "(entity[???]: nil)";
     text = "(entity[";

@@ -19,6 +19,7 @@ namespace {
 // at a time on the server thread.
 char exception_text[message_size];
 bool exception_deliberate = false;
+bool out_of_memory = false;
 
 const char *kind_name(kind_code code) {
     switch (code) {
@@ -96,12 +97,20 @@ void raise_message(lua_State *L, const message_buffer &message) {
 }
 
 void remember_exception(const char *what, bool deliberate) noexcept {
+    out_of_memory = false;
     std::strncpy(exception_text, what ? what : "", sizeof exception_text - 1);
     exception_text[sizeof exception_text - 1] = '\0';
     exception_deliberate = deliberate;
 }
 
+void remember_out_of_memory() noexcept { out_of_memory = true; }
+
 void raise_exception(lua_State *L) {
+    if (out_of_memory) {
+        // As Lua's own: no position, so every refusal reads the same.
+        lua_pushliteral(L, "not enough memory");
+        lua_error(L);
+    }
     if (exception_deliberate)
         luaL_error(L, "%s", exception_text);
     luaL_error(L, "C++ exception in a bound function: %s", exception_text);

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <new>
 #include <stdexcept>
 
 struct lua_State;
@@ -42,8 +43,11 @@ struct script_error : std::runtime_error {
 
 // Raised after a C++ exception was caught: the exception's text (kept by
 // remember_exception, which runs inside the catch) becomes the Lua error;
-// `deliberate` marks a script_error.
+// `deliberate` marks a script_error. A std::bad_alloc (memory the system or
+// the script's memory budget refused) becomes "not enough memory", the error
+// Lua raises for its own memory.
 void remember_exception(const char *what, bool deliberate = false) noexcept;
+void remember_out_of_memory() noexcept;
 [[noreturn]] void raise_exception(lua_State *L);
 
 // Runs `body`; a C++ exception stops at this frame and gives false. No C++
@@ -52,6 +56,8 @@ template <class F> bool run_guarded(F &&body) noexcept {
     try {
         body();
         return true;
+    } catch (const std::bad_alloc &) {
+        remember_out_of_memory();
     } catch (const script_error &e) {
         remember_exception(e.what(), true);
     } catch (const std::exception &e) {

@@ -49,6 +49,10 @@ public:
     // the default; a client may accept larger answers.
     explicit FrameReader(std::size_t body_limit = max_body_bytes) : body_limit_(body_limit) {}
 
+    // A new bound for the bodies whose header is read from now on; one
+    // whose header was already read keeps the length it stated.
+    void set_body_limit(std::size_t body_limit) { body_limit_ = body_limit; }
+
     // Appends bytes as they came from the connection; ignored once broken.
     void feed(const char *data, std::size_t size);
 

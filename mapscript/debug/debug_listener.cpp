@@ -24,6 +24,7 @@ public:
     }
 
     uint16_t port() const override { return port_; }
+    std::string address() const override { return os::tcp_local_address(socket_); }
 
 private:
     os::TcpSocket socket_;

@@ -24,6 +24,10 @@ public:
 
     // The port actually bound (useful when 0 asked for any free port).
     virtual uint16_t port() const = 0;
+
+    // The address actually bound, dotted; "127.0.0.1" for the socket
+    // listener, empty for one without an address.
+    virtual std::string address() const { return {}; }
 };
 
 // Listens on 127.0.0.1:`port`; null with `error` set when the port cannot be

@@ -1,9 +1,10 @@
 // debug_server.cpp - the script debugger inside the VM: the listening port
-// as ms_debug_port says, one session at a time, and the hooks that lead to
-// it.
+// as ms_debug_port says, connections let in through the doorway until one
+// attaches, one attached session at a time, and the hooks that lead to it.
 #include "debug/debug_vm.h"
 
 #include "api/vm_cvar.h"
+#include "debug/debug_doorway.h"
 #include "debug/debug_include_lines.h"
 #include "debug/debug_listener.h"
 #include "debug/debug_session.h"
@@ -45,7 +46,8 @@ struct server_state {
     uint16_t port = 0;        // asked for and listening (0: not listening)
     uint16_t failed_port = 0; // asked for and refused: not tried again every frame
     std::string token;
-    std::unique_ptr<Session> session;
+    Doorway doorway;                  // connections still to attach
+    std::unique_ptr<Session> session; // the attached client
     std::vector<loaded_script> scripts; // while listening: a later client learns them
     // Scripts loaded with lines of their own for included code, by chunk
     // name: their messages are mended as long as they may run.
@@ -114,7 +116,14 @@ void line_hook(lua_State *L, lua_Debug *ar) {
         sync_session();
 }
 
+// The scripts loaded so far, for a session that just attached.
+void learn_scripts(Session &session) {
+    for (const loaded_script &script : server.scripts)
+        session.script_loaded(script.chunk_name, script.path, script.preprocessed, script.relined.get());
+}
+
 void close_listener() {
+    server.doorway.clear();
     drop_session();
     server.listener.reset();
     server.scripts.clear();
@@ -163,15 +172,17 @@ void poll() {
         open_listener(port);
     if (!server.listener)
         return;
-    if (std::unique_ptr<Transport> client = server.listener->accept()) {
-        if (server.session)
-            client.reset(); // one client at a time: the newcomer is closed at once
-        else {
-            server.session = std::make_unique<Session>(std::move(client), server.token);
-            for (const loaded_script &script : server.scripts)
-                server.session->script_loaded(script.chunk_name, script.path, script.preprocessed,
-                                              script.relined.get());
-        }
+    for (int accepted = 0; accepted < max_accepts_per_poll; ++accepted) {
+        std::unique_ptr<Transport> client = server.listener->accept();
+        if (!client)
+            break;
+        if (!server.session) // one client at a time: while one is attached, a newcomer is closed at once
+            server.doorway.admit(std::make_unique<Session>(std::move(client), server.token, learn_scripts));
+    }
+    if (std::unique_ptr<Session> attached = server.doorway.serve()) {
+        server.session = std::move(attached); // served in the doorway this poll already
+        sync_session();
+        return;
     }
     if (!server.session)
         return;

@@ -2,6 +2,7 @@
 #include "debug/debug_session.h"
 
 #include "debug/debug_evaluate.h"
+#include "debug/debug_framing.h"
 #include "debug/debug_profile_request.h"
 #include "vm/vm_guard.h"
 
@@ -57,13 +58,24 @@ public:
 
 } // namespace
 
-Session::Session(std::unique_ptr<Transport> transport, std::string token)
-    : transport_(std::move(transport)), token_(std::move(token)) {
+Session::Session(std::unique_ptr<Transport> transport, std::string token,
+                 std::function<void(Session &)> on_attached)
+    : transport_(std::move(transport)), token_(std::move(token)), on_attached_(std::move(on_attached)) {
     transport_->set_numbering([this] { return static_cast<std::int64_t>(seq_++); });
+    transport_->set_body_limit(max_body_before_attach);
 }
 
 bool Session::serve(int wait_ms) {
-    while (!closed_) {
+    // The bound is read again after each message: an attach in the middle
+    // lets the requests behind it through at the attached rate.
+    for (int served = 0; !closed_ && served < (attached_ ? max_messages_per_serve : max_messages_per_serve_unattached);
+         ++served) {
+        // Checked before reading: the transport answers a body that is no
+        // request as it reads it.
+        if (!attached_ && before_attach_ >= max_messages_before_attach) {
+            closed_ = true;
+            break;
+        }
         nlohmann::json message;
         Receive got = transport_->receive(message, wait_ms);
         if (got == Receive::closed) {
@@ -73,7 +85,9 @@ bool Session::serve(int wait_ms) {
         if (got == Receive::none)
             break;
         wait_ms = 0; // the rest only as far as it has come
-        if (message.is_object() && message.value("type", "") == "request")
+        if (!attached_)
+            ++before_attach_;
+        if (got == Receive::message && message.is_object() && message.value("type", "") == "request")
             dispatch(message);
         if (serving_ && resumed_)
             break; // the script runs on; later requests wait for the next poll
@@ -177,8 +191,11 @@ void Session::on_attach(const json &request) {
         return;
     }
     attached_ = true;
+    transport_->set_body_limit(max_body_bytes);
     respond(request, true);
     event("initialized");
+    if (on_attached_)
+        on_attached_(*this);
 }
 
 void Session::on_set_breakpoints(const json &request) {

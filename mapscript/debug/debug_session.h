@@ -17,6 +17,11 @@
 //   s.terminate()         when the server stops debugging;
 // and drop the session once closed() is true (the hook must come off).
 //
+// Anyone on the machine may connect, so what one serve() answers is
+// bounded (max_messages_per_serve, fewer before attach), and so is what a
+// client gets before it attaches: max_messages_before_attach messages in
+// all, bodies of max_body_before_attach bytes. Past those it is closed.
+//
 // Pitfall: on_line and on_error hold the script (and the server's thread)
 // until the client continues, steps, disconnects or goes away. A request
 // that runs Lua code (evaluate, a breakpoint's condition) runs on the
@@ -28,6 +33,8 @@
 #include "debug/debug_stepping.h"
 #include "debug/debug_transport.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -41,12 +48,42 @@ namespace mapscript::debug {
 // loop comes round this often to notice a vanished client.
 constexpr int paused_wait_ms = 50;
 
+// Messages (requests, and bodies the transport refused as none) one serve()
+// answers once attached. An editor sends a handful at once: a
+// setBreakpoints per file that has breakpoints, a few requests at each
+// stop. More wait for the next poll, so a client that streams requests
+// holds one frame for 16 answers at most.
+constexpr int max_messages_per_serve = 16;
+
+// The same before attach: initialize and attach are all an editor sends
+// first (and it waits for initialize's answer before it attaches), so a
+// stranger gets two answers a poll and the editor loses nothing.
+constexpr int max_messages_per_serve_unattached = 2;
+
+// Before attach, in all: initialize, attach and a few an editor may send
+// ahead of attach's answer. A client past this is no editor; it is closed
+// before its refusals could fill the connection's buffers and make a send
+// wait on a peer that never reads.
+constexpr int max_messages_before_attach = 8;
+
+// A body before attach: an attach carries the editor's launch configuration,
+// a few hundred bytes; 16 KiB leaves room for any, and keeps what a
+// stranger makes the server parse a poll to a few such bodies. After attach
+// the framing's own bound holds (max_body_bytes).
+constexpr std::size_t max_body_before_attach = 16 * 1024;
+
 class Session {
 public:
-    Session(std::unique_ptr<Transport> transport, std::string token);
+    // `on_attached` runs once the token was accepted, before any later
+    // request is served: the server tells the session the scripts loaded so
+    // far there (a stranger's session never learns them).
+    Session(std::unique_ptr<Transport> transport, std::string token,
+            std::function<void(Session &)> on_attached = {});
 
-    // Answers every message waiting, the first one waited for up to
-    // `wait_ms`. False once the session is closed.
+    // Answers the messages waiting, the first one waited for up to
+    // `wait_ms`, at most max_messages_per_serve of them (fewer before
+    // attach; the rest stay for the next call). False once the session is
+    // closed.
     bool serve(int wait_ms);
 
     bool attached() const { return attached_; }
@@ -92,6 +129,8 @@ private:
 
     std::unique_ptr<Transport> transport_;
     std::string token_;
+    std::function<void(Session &)> on_attached_;
+    int before_attach_ = 0; // messages received while not attached
     Breakpoints breakpoints_;
     Inspector inspector_;
     Stepper stepper_;

@@ -41,6 +41,8 @@ void SocketTransport::close() {
 
 void SocketTransport::set_numbering(std::function<std::int64_t()> next_seq) { next_seq_ = std::move(next_seq); }
 
+void SocketTransport::set_body_limit(std::size_t bytes) { reader_.set_body_limit(bytes); }
+
 Receive SocketTransport::receive(nlohmann::json &message, int wait_ms) {
     try {
         return receive_unguarded(message, wait_ms);
@@ -52,26 +54,26 @@ Receive SocketTransport::receive(nlohmann::json &message, int wait_ms) {
     }
 }
 
-// Hands out bodies already read: message, none when they are used up,
-// closed when the stream broke. Bodies that are not requests are answered
-// and skipped.
+// Hands out the next body already read: message, refused when it was no
+// request (answered here, one per call: a stream of them is served as
+// slowly as one of requests), none when they are used up, closed when the
+// stream broke.
 Receive SocketTransport::take_buffered(nlohmann::json &message) {
     std::string body;
-    for (;;) {
-        FrameReader::Next next = reader_.next(body);
-        if (next == FrameReader::Next::broken) {
-            close();
-            return Receive::closed;
-        }
-        if (next == FrameReader::Next::more)
-            return Receive::none;
-        nlohmann::json error;
-        if (read_request(body, message, error))
-            return Receive::message;
-        error["seq"] = next_seq_ ? next_seq_() : 0;
-        if (!send_framed(frame_message(error)))
-            return Receive::closed;
+    FrameReader::Next next = reader_.next(body);
+    if (next == FrameReader::Next::broken) {
+        close();
+        return Receive::closed;
     }
+    if (next == FrameReader::Next::more)
+        return Receive::none;
+    nlohmann::json error;
+    if (read_request(body, message, error))
+        return Receive::message;
+    error["seq"] = next_seq_ ? next_seq_() : 0;
+    if (!send_framed(frame_message(error)))
+        return Receive::closed;
+    return Receive::refused;
 }
 
 Receive SocketTransport::receive_unguarded(nlohmann::json &message, int wait_ms) {
@@ -82,7 +84,8 @@ Receive SocketTransport::receive_unguarded(nlohmann::json &message, int wait_ms)
     char chunk[read_chunk];
     // Reads until a whole request is in or the wait is over. Once the wait
     // is used up, one last look at the socket: a peer that keeps sending
-    // cannot hold the caller past its wait.
+    // cannot hold the caller past its wait, and without a wait one read of
+    // read_chunk is all a call takes in.
     for (bool last_look = false;; ) {
         Receive buffered = take_buffered(message);
         if (buffered != Receive::none || last_look)

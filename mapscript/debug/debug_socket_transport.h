@@ -1,7 +1,8 @@
 // debug_socket_transport.h - the Transport over one accepted TCP connection.
 //
 // Reads framed messages (debug_framing.h) with the wait the session asks
-// for, answers a body that is not a request with an error response itself,
+// for, at most one read of 16 KiB per call without a wait, answers a body
+// that is not a request with an error response itself,
 // and closes the connection when the stream cannot be read on: a broken
 // header, an oversized body, a peer that is gone or stops taking what is
 // sent.
@@ -34,6 +35,7 @@ public:
     Receive receive(nlohmann::json &message, int wait_ms) override;
     bool send(const nlohmann::json &message) override;
     void set_numbering(std::function<std::int64_t()> next_seq) override;
+    void set_body_limit(std::size_t bytes) override;
 
 private:
     Receive receive_unguarded(nlohmann::json &message, int wait_ms);

@@ -15,13 +15,18 @@
 //   - A body that is not JSON, or a header that cannot be read, is answered
 //     by the transport itself (an error response or a close): the session
 //     only ever sees well-formed requests, objects with "type" "request",
-//     an integer "seq" and a string "command".
+//     an integer "seq" and a string "command". Each body answered so is one
+//     receive() (refused), so the session counts it against what one poll
+//     may serve like a request.
+//   - receive() without a wait reads at most one piece from the connection:
+//     what one poll reads is bounded by how often it calls receive().
 //   - The session numbers what it sends ("seq"); the transport sends every
 //     message as given. Its own error responses take their seq from the
 //     numbering the session hands it with set_numbering().
 //   - After closed the transport stays closed; send() then returns false.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,14 +34,17 @@
 
 namespace mapscript::debug {
 
-enum class Receive { message, none, closed };
+// message: a request came; refused: a body that was no request came and was
+// answered; none: nothing more yet; closed: the client is gone.
+enum class Receive { message, refused, none, closed };
 
 class Transport {
 public:
     virtual ~Transport() = default;
 
-    // The next whole message into `message` (message), nothing yet within
-    // wait_ms milliseconds (none), or the client is gone (closed).
+    // The next whole message into `message` (message), a body answered as
+    // no request (refused), nothing yet within wait_ms milliseconds (none),
+    // or the client is gone (closed).
     virtual Receive receive(nlohmann::json &message, int wait_ms) = 0;
 
     // Sends one message whole; false once the connection is gone.
@@ -46,6 +54,11 @@ public:
     // error response the transport sends on its own; without it they carry
     // seq 0.
     virtual void set_numbering(std::function<std::int64_t()> next_seq) {}
+
+    // Bodies longer than `bytes` break the connection from the next header
+    // on: the session keeps a client that has not shown the token to small
+    // ones. A transport without framing of its own may ignore it.
+    virtual void set_body_limit(std::size_t bytes) {}
 };
 
 } // namespace mapscript::debug

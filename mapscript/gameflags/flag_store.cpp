@@ -6,10 +6,15 @@
 // restore can put two records of one name in the list (it inserts without
 // looking); the index then counts them, and removing the first one moves the
 // index to the next one down the list, where a walk would find it.
+//
+// Scripts can make flags without end, so each record is charged to the
+// script memory budget while it lives (vm_memory.h); a new one may be refused
+// inside an entry, before anything changes.
 #include "gameflags/flag_store.h"
 
 #include "vm/list_element.h"
 #include "vm/name_field.h"
+#include "vm/vm_memory.h"
 
 #include <cstring>
 #include <list>
@@ -37,6 +42,13 @@ flag_list store;
 using flag_index_map = std::unordered_map<std::string_view, index_entry>;
 flag_index_map name_index;
 
+// What one record holds: its list node and its index entry with the bucket
+// that leads to it. Records that share a name (a restore's) share an entry;
+// each is charged as if it had its own, so every record costs the same.
+constexpr size_t flag_record_bytes = sizeof(game_flag) + vm_memory_block_overhead +
+                                     sizeof(flag_index_map::value_type) + vm_memory_block_overhead +
+                                     sizeof(void *);
+
 // The name as flags compare it: its first 63 characters.
 std::string_view flag_key(const char *name) {
     if (!name)
@@ -60,6 +72,7 @@ void make_first(flag_index_map::iterator entry, flag_list::iterator record) {
 
 // Puts a new record at the head; it becomes the first of its name.
 void insert_at_head(const game_flag &flag) {
+    vm_memory_hold charge(flag_record_bytes);
     store.push_front(flag);
     auto it = store.begin();
     try {
@@ -71,6 +84,7 @@ void insert_at_head(const game_flag &flag) {
         store.pop_front(); // the list never holds a record the index lacks
         throw;
     }
+    charge.keep();
 }
 
 // Unlinks and frees one record, keeping the index on the first record of its
@@ -89,6 +103,7 @@ flag_list::iterator erase_record(flag_list::iterator it) {
         make_first(entry, later);
     }
     store.erase(it);
+    vm_memory_release(flag_record_bytes);
     return next;
 }
 
@@ -151,6 +166,7 @@ int32_t flag_remove_expired(int32_t n) {
 }
 
 void flag_clear() {
+    vm_memory_release(store.size() * flag_record_bytes);
     name_index.clear();
     store.clear();
 }

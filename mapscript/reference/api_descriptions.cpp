@@ -87,6 +87,7 @@ const description table[] = {
     // ---- cvar
     {"cvar", "name|name, value|name, text", "",
      "A console variable by name, made when missing; with a value or text it is also set to it. "
+     "A name of more than 255 characters makes no variable (a VM error; one the host has is still found). "
      "The ms_ variables belong to the server operator: a script may read them but not set or create them (a script error)."},
     {"cvar.value", "", "", "The variable's number (0 without one); writing sets its text too."},
     {"cvar.string", "", "", "The variable's text (\"\" without one; at most 255 characters kept); writing sets its number too."},

@@ -1,5 +1,6 @@
 // script_reference.cpp - collecting the registered API and writing it out.
 #include "reference/script_reference.h"
+#include "reference/api_examples.h"
 
 #include "api/api_register.h"
 #include "nw_version.h"
@@ -199,11 +200,18 @@ std::vector<const entry *> members_of(const std::vector<entry> &api, const std::
 
 // ---- Markdown ----------------------------------------------------------------------
 
+// The docs' test runner runs every block marked "lua example" (api_examples.h).
+void markdown_example(std::ostringstream &out, const entry &e) {
+    if (const char *code = find_example(e.qualified.c_str()))
+        out << "```lua example\n" << code << "```\n\n";
+}
+
 void markdown_callable(std::ostringstream &out, const entry &e) {
     out << "### `" << e.qualified << "`\n\n";
     for (size_t i = 0; i < e.forms.size(); ++i)
         out << "    " << signature(e, i) << "\n";
     out << "\n" << text_of(e) << "\n\n";
+    markdown_example(out, e);
 }
 
 void markdown_class(std::ostringstream &out, const std::vector<entry> &api, const std::string &cls) {
@@ -214,6 +222,7 @@ void markdown_class(std::ostringstream &out, const std::vector<entry> &api, cons
             for (size_t i = 0; i < e.forms.size(); ++i)
                 out << "    " << signature(e, i) << "\n";
             out << "\n";
+            markdown_example(out, e);
         }
     std::vector<const entry *> props = members_of(api, cls, binder::member::property);
     if (!props.empty()) {
@@ -264,9 +273,22 @@ size_t main_form(const entry &e) {
     return best;
 }
 
+// Language servers show a doc comment's Markdown: the example as a code block.
+void lua_example(std::ostringstream &out, const entry &e) {
+    const char *code = find_example(e.qualified.c_str());
+    if (!code)
+        return;
+    out << "---\n---```lua\n";
+    for (const std::string &line : split(code, "\n"))
+        if (!line.empty())
+            out << "---" << line << "\n";
+    out << "---```\n";
+}
+
 void lua_callable(std::ostringstream &out, const entry &e, const std::string &declared) {
     size_t main = main_form(e);
     out << "---" << text_of(e) << "\n";
+    lua_example(out, e);
     std::vector<std::string> names = param_names(e, main);
     std::vector<std::string> results = result_names(e, main);
     for (size_t i = 0; i < names.size(); ++i)
@@ -294,7 +316,9 @@ void lua_class(std::ostringstream &out, const std::vector<entry> &api, const std
     for (const entry &e : api)
         if (e.what == binder::member::constructor && e.qualified == cls)
             ctor = &e;
-    out << "---" << text_of(*ctor) << "\n---@class " << cls << "\n";
+    out << "---" << text_of(*ctor) << "\n";
+    lua_example(out, *ctor);
+    out << "---@class " << cls << "\n";
     for (const entry *p : members_of(api, cls, binder::member::property))
         out << "---@field " << p->name << " " << p->forms[0].results[0] << " " << (p->writable ? "" : "(read-only) ")
             << text_of(*p) << "\n";
@@ -384,6 +408,27 @@ std::vector<std::string> problems(const std::vector<entry> &api, std::span<const
             registered = registered || e.qualified == d.name;
         if (!registered)
             found.push_back(std::string("described but not registered: ") + d.name);
+    }
+    return found;
+}
+
+std::vector<std::string> example_problems(const std::vector<entry> &api, std::span<const example> codes) {
+    std::vector<std::string> found;
+    for (const entry &e : api) {
+        if (e.what == binder::member::property || e.what == binder::member::operator_)
+            continue; // shown in their class's example
+        bool given = false;
+        for (const example &each : codes)
+            given = given || (e.qualified == each.name && *each.code);
+        if (!given)
+            found.push_back("no example of " + e.qualified);
+    }
+    for (const example &each : codes) {
+        bool registered = false;
+        for (const entry &e : api)
+            registered = registered || e.qualified == each.name;
+        if (!registered)
+            found.push_back(std::string("an example of a name not registered: ") + each.name);
     }
     return found;
 }

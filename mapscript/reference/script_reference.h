@@ -10,6 +10,7 @@
 
 #include "binder/binder_registrations.h"
 #include "reference/api_descriptions.h"
+#include "reference/api_examples.h"
 
 #include <span>
 #include <string>
@@ -40,6 +41,11 @@ std::vector<entry> collect();
 // without a description, descriptions of names not registered, and
 // parameter-name lists that do not match the forms. Empty when all agree.
 std::vector<std::string> problems(const std::vector<entry> &api, std::span<const description> docs);
+
+// The same for the examples: every function, method and class needs one
+// (properties and operators are shown in their class's), and an example of
+// a name that is not registered is named too.
+std::vector<std::string> example_problems(const std::vector<entry> &api, std::span<const example> codes);
 
 std::string markdown(const std::vector<entry> &api);
 std::string lua_annotations(const std::vector<entry> &api);

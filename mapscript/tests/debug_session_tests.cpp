@@ -3,6 +3,7 @@
 // whose script stops and waits for it.
 #include "fake_host.h"
 
+#include "debug/debug_doorway.h"
 #include "debug/debug_listener.h"
 #include "debug/debug_transport.h"
 #include "debug/debug_vm.h"
@@ -201,15 +202,17 @@ private:
     int seq_ = 1;
 };
 
-// The connection the next opened port hands out.
-std::shared_ptr<Pipe> waiting_pipe;
+// The connections the opened port hands out, in the order they came.
+std::deque<std::shared_ptr<Pipe>> waiting_pipes;
 
 class PipeListener : public Listener {
 public:
     std::unique_ptr<Transport> accept() override {
-        if (!waiting_pipe)
+        if (waiting_pipes.empty())
             return nullptr;
-        return std::make_unique<ServerEnd>(std::exchange(waiting_pipe, nullptr));
+        auto pipe = std::move(waiting_pipes.front());
+        waiting_pipes.pop_front();
+        return std::make_unique<ServerEnd>(std::move(pipe));
     }
     uint16_t port() const override { return 4711; }
 };
@@ -243,7 +246,7 @@ protected:
         host.table.cvar_register = host_cvar_register;
         mapscript::debug::set_listener_opener(open_pipe_listener);
         pipe = std::make_shared<Pipe>();
-        waiting_pipe = pipe;
+        waiting_pipes = {pipe};
         client = std::make_unique<Client>(pipe);
         VmTest::SetUp();
     }
@@ -253,7 +256,7 @@ protected:
             server.join();
         VmTest::TearDown();
         mapscript::debug::set_listener_opener(nullptr);
-        waiting_pipe = nullptr;
+        waiting_pipes.clear();
     }
     void set_variable(const char *name, float value, const char *text) {
         ms_cvar &v = host_variables[name];
@@ -346,12 +349,13 @@ TEST_F(Debugger, WrongTokenIsRefusedAndTheScriptRunsAlone) {
         if (given != std::string("wrong")) {
             // A second client: the port opens it after the first one left.
             pipe = std::make_shared<Pipe>();
-            waiting_pipe = pipe;
+            waiting_pipes.push_back(pipe);
             client = std::make_unique<Client>(pipe);
         }
         int early = client->post("threads");
         client->open(given, {{10, ""}});
         host.files["scripts/test.lua"] = main_script;
+        VM_Think(); // two answers a poll before attach: threads and initialize
         EXPECT_EQ(VM_LoadScript("test"), 1);
         json refused = client->response(early);
         EXPECT_FALSE(refused["success"].get<bool>()) << "nothing but initialize and attach before the token";
@@ -591,6 +595,163 @@ TEST_F(Debugger, MessagesFromIncludedCodeKeepTheirLines) {
     EXPECT_NE(consoles[0].find("*** VM ERROR: test:2: negative\n"), std::string::npos) << consoles[0];
     EXPECT_NE(consoles[0].find("pcall test:2: negative\n"), std::string::npos) << consoles[0];
     EXPECT_EQ(consoles[1], consoles[0]) << "the debugger's lines never show";
+}
+
+// Strangers' connections, accepted before the editor's: each gets its
+// own end of a pipe, and the server's closing of it shows on that pipe.
+class Strangers {
+public:
+    // `count` more connections waiting at the port, each with the requests
+    // `fill` posts on it.
+    void connect(int count, const std::function<void(Client &)> &fill = {}) {
+        for (int i = 0; i < count; ++i) {
+            auto pipe = std::make_shared<Pipe>();
+            waiting_pipes.push_back(pipe);
+            clients_.push_back(std::make_unique<Client>(pipe));
+            if (fill)
+                fill(*clients_.back());
+        }
+    }
+    Client &operator[](size_t i) { return *clients_[i]; }
+    // Connections the server accepted and has not closed.
+    size_t open() {
+        size_t accepted = clients_.size() - std::min(clients_.size(), waiting_pipes.size());
+        size_t n = 0;
+        for (size_t i = 0; i < accepted; ++i)
+            n += !clients_[i]->server_closed();
+        return n;
+    }
+    bool all_closed() {
+        for (auto &c : clients_)
+            if (!c->server_closed())
+                return false;
+        return true;
+    }
+
+private:
+    std::vector<std::unique_ptr<Client>> clients_;
+};
+
+bool line_hook_set() { return (lua_gethookmask(vm.L) & LUA_MASKLINE) != 0; }
+
+// One stranger streams requests and one stays silent, both connected
+// before the editor: a think answers the streamer a bounded number, and the
+// editor attaches and stops at its breakpoint meanwhile.
+TEST_F(Debugger, StrangersNeitherHoldAThinkNorKeepTheEditorOut) {
+    waiting_pipes.clear();
+    Strangers strangers;
+    strangers.connect(1, [](Client &c) {
+        for (int i = 0; i < 1000; ++i)
+            c.post("threads");
+    });
+    strangers.connect(1);
+    waiting_pipes.push_back(pipe);
+    client->open(token, {{10, ""}});
+    for (int think = 0; think < 10 && !line_hook_set(); ++think) {
+        VM_Think();
+        EXPECT_LE(strangers[0].drain().size(), static_cast<size_t>(mapscript::debug::max_messages_per_serve_unattached))
+            << "think " << think;
+    }
+    ASSERT_TRUE(line_hook_set()) << "the editor attached";
+    EXPECT_TRUE(strangers.all_closed()) << "the strangers are closed once the editor is in";
+    host.files["scripts/test.lua"] = main_script;
+    run_server([] { VM_LoadScript("test"); });
+    ASSERT_EQ(client->event("stopped")["body"]["reason"], "breakpoint");
+    client->request("continue", {{"threadId", 1}});
+    wait_server();
+}
+
+TEST_F(Debugger, EveryRequestBeforeAttachIsRefused) {
+    host.files["scripts/test.lua"] = main_script;
+    ASSERT_EQ(VM_LoadScript("test"), 1); // known: a breakpoint in it could be verified
+    waiting_pipes.clear();
+    const std::vector<std::pair<const char *, json>> requests = {
+        {"setBreakpoints", {{"source", {{"path", "scripts/test.lua"}}}, {"breakpoints", json::array({{{"line", 8}}})}}},
+        {"setExceptionBreakpoints", {{"filters", {"errors"}}}},
+        {"configurationDone", json::object()},
+        {"threads", json::object()},
+        {"stackTrace", {{"threadId", 1}}},
+        {"scopes", {{"frameId", 0}}},
+        {"variables", {{"variablesReference", 1}}},
+        {"evaluate", {{"expression", "ConPrint('evaluated')"}, {"frameId", 0}}},
+        {"continue", {{"threadId", 1}}},
+        {"next", {{"threadId", 1}}},
+        {"stepIn", {{"threadId", 1}}},
+        {"stepOut", {{"threadId", 1}}},
+        {"pause", {{"threadId", 1}}},
+        {"frobnicate", json::object()},
+    };
+    Strangers strangers;
+    for (size_t i = 0; i < requests.size(); ++i) {
+        SCOPED_TRACE(requests[i].first);
+        strangers.connect(1);
+        int seq = strangers[i].post(requests[i].first, requests[i].second);
+        VM_Think();
+        json answer = strangers[i].response(seq);
+        ASSERT_FALSE(answer.is_null());
+        EXPECT_FALSE(answer["success"].get<bool>());
+        EXPECT_EQ(answer["message"], "attach with the token first");
+    }
+    clear();
+    EXPECT_EQ(VM_LoadScript("test"), 1);
+    EXPECT_EQ(host.console.find("evaluated"), std::string::npos) << host.console;
+    EXPECT_NE(host.console.find("done 82 42\n"), std::string::npos) << "no stop, no pause";
+    EXPECT_FALSE(line_hook_set());
+    EXPECT_EQ(registered_variables.count("ms_debug_configured") ? registered_variables["ms_debug_configured"]->value : 0,
+              0.0f);
+}
+
+TEST_F(Debugger, TokensOtherThanTheServersAreRefused) {
+    waiting_pipes.clear();
+    std::string given = token;
+    const std::vector<std::pair<const char *, json>> tokens = {
+        {"empty", ""},
+        {"wrong", "wrong"},
+        {"one character short", given.substr(0, given.size() - 1)},
+        {"one character more", given + "x"},
+        {"in capitals", "SECRET-TOKEN"},
+        {"oversized", std::string(15000, 's')},
+        {"a number", 0},
+        {"null", nullptr},
+        {"an object", {{"token", token}}},
+    };
+    Strangers strangers;
+    for (size_t i = 0; i <= tokens.size(); ++i) {
+        bool missing = i == tokens.size();
+        SCOPED_TRACE(missing ? "missing" : tokens[i].first);
+        strangers.connect(1);
+        strangers[i].post("initialize");
+        int seq = strangers[i].post("attach", missing ? json::object() : json{{"token", tokens[i].second}});
+        VM_Think();
+        json answer = strangers[i].response(seq);
+        ASSERT_FALSE(answer.is_null());
+        EXPECT_FALSE(answer["success"].get<bool>());
+        EXPECT_TRUE(strangers[i].server_closed()) << "closed after the refusal";
+        EXPECT_FALSE(line_hook_set());
+    }
+}
+
+// Each think takes one connection: at most max_waiting strangers are open
+// at a time, and the editor behind all of them gets in.
+TEST_F(Debugger, ThreeHundredConnectionsAtOnce) {
+    waiting_pipes.clear();
+    Strangers strangers;
+    strangers.connect(300, [](Client &c) { c.post("initialize"); });
+    waiting_pipes.push_back(pipe);
+    client->open(token);
+    size_t most_open = 0;
+    int thinks = 0;
+    for (; thinks < 1000 && !line_hook_set(); ++thinks) {
+        VM_Think();
+        most_open = std::max(most_open, strangers.open());
+    }
+    EXPECT_LE(most_open, mapscript::debug::max_waiting);
+    EXPECT_EQ(thinks, 301) << "one connection a think";
+    ASSERT_TRUE(line_hook_set()) << "the editor attached";
+    EXPECT_TRUE(strangers.all_closed());
+    int threads = client->post("threads");
+    VM_Think();
+    EXPECT_TRUE(client->response(threads)["success"].get<bool>());
 }
 
 } // namespace

@@ -184,6 +184,13 @@ TEST_F(PatternTest, CheckStopsBacktrackingAndDepthIsBounded) {
     }
     auto [lua, counted] = compare("match", "string.rep('a', 1000), string.rep('a?', 1000)");
     EXPECT_NE(counted.find("pattern too complex"), std::string::npos) << counted;
+    // Below the bound, long patterns of optional items match as Lua's do.
+    for (const char *items : {"200", "999"}) {
+        std::string args = std::string("string.rep('a', ") + items + "), string.rep('a?', " + items + ")";
+        auto [lua_find, counted_find] = compare("find", args);
+        EXPECT_EQ(counted_find, lua_find) << items;
+        EXPECT_EQ(counted_find, std::string("true number:1 number:") + items) << items;
+    }
 }
 
 } // namespace

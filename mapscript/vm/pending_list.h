@@ -21,11 +21,17 @@
 // that visits the whole list sets it to the earliest record left. A NaN due
 // time never compares greater than the clock, so such a record is due at
 // every walk: it holds the bound at minus infinity.
+//
+// Every record is charged to the script memory budget while it is in the list
+// (vm_memory.h): push_front may refuse a new one inside an entry, and every
+// way a record leaves (its run, a drop) gives its charge back.
 #pragma once
 
 #include "vm/list_element.h"
+#include "vm/vm_memory.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -34,14 +40,22 @@
 template <typename Record>
 class pending_list {
 public:
+    pending_list() = default;
+    ~pending_list() { vm_memory_release(records.size() * record_bytes); }
+    pending_list(const pending_list &) = delete; // one charge per record
+    pending_list &operator=(const pending_list &) = delete;
+
     void push_front(const Record &record) {
+        vm_memory_hold charge(record_bytes);
         records.push_front(record);
+        charge.keep();
         lower_bound(earliest, record.due);
         lower_bound(added_in_walk, record.due);
     }
 
     // Frees every record without running it.
     void drop() {
+        vm_memory_release(records.size() * record_bytes);
         records.clear();
         ++generation;
         earliest = no_due_time;
@@ -82,6 +96,7 @@ public:
             if (generation != start)
                 return; // dropped: the bound now covers what came after
             records.erase(it);
+            vm_memory_release(record_bytes);
             it = next;
         }
         // Every record is either one the walk kept or one a run added.
@@ -104,6 +119,9 @@ private:
     };
 
     static constexpr float no_due_time = std::numeric_limits<float>::infinity();
+
+    // What one record holds: itself in a list node.
+    static constexpr size_t record_bytes = sizeof(Record) + vm_memory_block_overhead;
 
     // Lowers `bound` to `due`; a NaN due time is due at any clock.
     static void lower_bound(float &bound, float due) {

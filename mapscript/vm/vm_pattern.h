@@ -30,8 +30,13 @@ using pattern_check_fn = void (*)(lua_State *L);
 constexpr int pattern_steps_per_check = 4096;
 
 // Nested pattern items one match may hold open (optional items, repetitions
-// and captures in a row); as later Lua versions bound it.
-constexpr int pattern_max_depth = 200;
+// and captures in a row). Each costs a frame of the matcher on the server's
+// C stack, some 160 bytes on x86-64 (measured: a match of 1000 optional
+// items runs in a 256 KiB stack, one of 2000 needs 384 KiB), so 1000 of
+// them take some 160 KiB and leave most of a Windows thread's 1 MiB to the
+// host and to Lua's own C calls. Lua 5.1 has no bound and runs the stack
+// out; 1000 items are far past any pattern written by hand.
+constexpr int pattern_max_depth = 1000;
 
 // Puts the four functions into the table at `string_table` (an absolute
 // index), replacing Lua's, with `check` as their step check.

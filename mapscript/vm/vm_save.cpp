@@ -5,6 +5,7 @@
 #include "gameflags/flag_store.h"
 #include "vm/host_slot.h"
 #include "vm/name_field.h"
+#include "vm/vm_memory.h"
 #include "vm/vm_state.h"
 #include "vm/vm_timers.h"
 
@@ -154,6 +155,7 @@ MAPSCRIPT_API int32_t VM_Restore_Begin(void) {
     drop_delayed();
     drop_timers();
     flag_clear();
+    vm_memory_new_level();
     return 1;
 }
 

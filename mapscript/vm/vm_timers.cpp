@@ -7,6 +7,7 @@
 #include "vm/pending_list.h"
 #include "vm/vm_call.h"
 #include "vm/vm_error.h"
+#include "vm/vm_memory.h"
 #include "vm/vm_profiler.h"
 #include "vm/vm_state.h"
 
@@ -130,4 +131,5 @@ void vm_reset_for_load() {
     vm.periodic_interval = 1.0f;
     drop_delayed();
     drop_timers();
+    vm_memory_new_level();
 }

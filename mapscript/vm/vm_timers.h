@@ -91,6 +91,7 @@ void restore_delayed(const vm_delayed_fire &record);
 // left alone.
 void set_periodic_timer(const char *name, float interval);
 
-// Reset before a script is loaded: no periodic function, interval 1 s, and
-// every pending delayed firing and timer dropped unrun. Flags stay.
+// Reset before a script is loaded: no periodic function, interval 1 s,
+// every pending delayed firing and timer dropped unrun, and the charges for
+// texts the host kept for the old level given back (vm_memory.h). Flags stay.
 void vm_reset_for_load();

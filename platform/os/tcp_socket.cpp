@@ -57,6 +57,13 @@ void send_at_once(int fd) {
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
+// a.b.c.d from an address in network order.
+std::string dotted(std::uint32_t network_order) {
+    std::uint32_t a = ntohl(network_order);
+    return std::to_string(a >> 24) + "." + std::to_string((a >> 16) & 0xffu) + "." + std::to_string((a >> 8) & 0xffu) +
+           "." + std::to_string(a & 0xffu);
+}
+
 } // namespace
 
 TcpSocket tcp_listen_loopback(std::uint16_t port, std::string &error) {
@@ -89,6 +96,14 @@ std::uint16_t tcp_local_port(TcpSocket socket) {
     if (getsockname(socket_fd(socket), reinterpret_cast<sockaddr *>(&address), &size) != 0)
         return 0;
     return ntohs(address.sin_port);
+}
+
+std::string tcp_local_address(TcpSocket socket) {
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    if (getsockname(socket_fd(socket), reinterpret_cast<sockaddr *>(&address), &size) != 0 || address.sin_family != AF_INET)
+        return {};
+    return dotted(address.sin_addr.s_addr);
 }
 
 TcpSocket tcp_accept(TcpSocket listener) {

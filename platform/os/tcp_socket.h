@@ -40,6 +40,10 @@ TcpSocket tcp_listen_loopback(std::uint16_t port, std::string &error);
 // The local port a socket is bound to; 0 when it cannot be read.
 std::uint16_t tcp_local_port(TcpSocket socket);
 
+// The local address a socket is bound to, dotted ("127.0.0.1"); empty when
+// it cannot be read. Lets a test see what was bound, not what was asked.
+std::string tcp_local_address(TcpSocket socket);
+
 // A connection waiting on `listener`, or tcp_none when there is none.
 TcpSocket tcp_accept(TcpSocket listener);
 

@@ -2,10 +2,14 @@
 // own VM.
 #include "script_checker.h"
 
+#include "api_model.h"
 #include "chunk_globals.h"
 #include "hostlua.h"
 #include "known_names.h"
+#include "level_check.h"
 #include "mapscript.h"
+#include "script_expansion.h"
+#include "script_lint.h"
 #include "vm/vm_compile_cause.h"
 #include "vm/vm_script_lines.h"
 #include "vm/vm_state.h"
@@ -16,6 +20,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
 #include <set>
 
 extern "C" {
@@ -48,9 +56,10 @@ bool safe_name(const fs::path &name) {
 
 // A file of the scripts folder, read only when it lies inside the folder
 // once links are followed: a checked modification may ship links out.
-bool read_file(const fs::path &name, std::string &text) {
+// Reads `name` below `root`, never through a link that leads out of it.
+bool read_inside(const fs::path &root, const fs::path &name, std::string &text) {
     std::FILE *in = nullptr;
-    if (os::open_inside(scripts_root.string(), name.generic_string(), &in) != os::Containment::inside)
+    if (os::open_inside(root.string(), name.generic_string(), &in) != os::Containment::inside)
         return false;
     char block[4096];
     for (size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;)
@@ -59,6 +68,8 @@ bool read_file(const fs::path &name, std::string &text) {
     std::fclose(in);
     return !failed;
 }
+
+bool read_file(const fs::path &name, std::string &text) { return read_inside(scripts_root, name, text); }
 
 // The names load_file is asked for while a script's includes are listed.
 std::vector<std::string> *requested_names = nullptr;
@@ -111,12 +122,18 @@ std::string named_fault(const std::string &fault, const std::string &shown) {
     return fault;
 }
 
-// "file:line: message" -> "file:line: error: message".
-std::string as_error(const std::string &text, const std::string &shown) {
+// "file:line: message" -> an error on that line of the file.
+finding as_error(const std::string &text, const std::string &shown) {
+    finding f{severity::error, shown, 0, 0, text, ""};
     size_t colon = text.find(':', shown.size() + 1);
-    if (text.compare(0, shown.size(), shown) == 0 && colon != std::string::npos)
-        return text.substr(0, colon + 1) + " error:" + text.substr(colon + 1);
-    return shown + ": error: " + text;
+    if (text.compare(0, shown.size() + 1, shown + ":") == 0 && colon != std::string::npos) {
+        std::string number = text.substr(shown.size() + 1, colon - shown.size() - 1);
+        if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) {
+            f.line = std::atoi(number.c_str());
+            f.message = text.substr(std::min(text.size(), colon + 2));
+        }
+    }
+    return f;
 }
 
 // The global names a script writes anywhere, included code too.
@@ -146,6 +163,17 @@ std::string read_text(const std::string &name) {
     std::string copy(text, static_cast<size_t>(length));
     host_free_file(text);
     return copy;
+}
+
+// The text of an included file and its preprocessed text.
+bool read_included(const std::string &name, std::string &source, std::string &preprocessed) {
+    source = read_text(name);
+    char *pre = nullptr;
+    bool ok = !source.empty() && lua_preprocessor(vm.L, source.c_str(), &pre) == 0 && pre;
+    if (ok)
+        preprocessed = pre;
+    lua_free(pre);
+    return ok;
 }
 
 // The global accesses of a script text compiled alone, with its own lines.
@@ -189,6 +217,98 @@ location locate_read(lua_State *L, const std::string &source, const std::string 
     return here;
 }
 
+// The unknown globals the compiled chunk reads, found in its bytecode: the
+// check for a text the source reader does not follow (lines, no columns).
+void bytecode_findings(lua_State *L, const std::string &source, const std::string &preprocessed,
+                       const std::vector<global_access> &accesses, const std::string &shown, const std::string &prefix,
+                       std::vector<finding> &findings) {
+    std::set<std::string> known = global_names(L);
+    std::set<std::string> defined = written_names(accesses);
+    known.insert(defined.begin(), defined.end());
+    for (const global_access &access : accesses) {
+        if (access.write || known.count(access.name))
+            continue;
+        location at = locate_read(L, source, preprocessed, access.line, access.name, shown, prefix, 0);
+        std::string suggestion = closest_name(access.name, known);
+        size_t colon = at.where.rfind(':');
+        finding f{suggestion.empty() ? severity::warning : severity::error, at.where.substr(0, colon),
+                  std::atoi(at.where.c_str() + colon + 1), 0,
+                  "unknown global '" + access.name + "'" +
+                      (suggestion.empty() ? "" : "; did you mean '" + suggestion + "'?"),
+                  at.included_from};
+        findings.push_back(f);
+    }
+}
+
+// What every check reads of the API: collected once per checker.
+struct api_knowledge {
+    api_model api;
+    std::set<std::string> globals;
+    std::map<std::string, std::set<std::string>> tables;
+};
+std::unique_ptr<api_knowledge> api_known;
+
+// A script's level file: maps/<map>.ent beside the scripts folder, for a
+// script directly in it; shown beside the script's shown name.
+std::optional<level_check> level_of(const std::string &name, const std::string &prefix) {
+    fs::path script(name);
+    if (script.has_parent_path() || script.extension() != ".lua")
+        return std::nullopt;
+    fs::path relative = fs::path("maps") / script.stem();
+    relative += ".ent";
+    std::string text;
+    if (!read_inside(scripts_root.parent_path(), relative, text))
+        return std::nullopt;
+    std::string shown = (fs::path(prefix.empty() ? "." : prefix) / ".." / relative).lexically_normal().generic_string();
+    return level_check(std::move(text), std::move(shown));
+}
+
+// Findings on lines of the expanded text, placed in their own files.
+void place_findings(std::vector<finding> &found, const expanded_script &expanded) {
+    std::stable_sort(found.begin(), found.end(), [](const finding &a, const finding &b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    for (finding &f : found) {
+        if (f.line < 1 || static_cast<size_t>(f.line) > expanded.origins.size())
+            continue;
+        const line_origin &origin = expanded.origins[static_cast<size_t>(f.line) - 1];
+        f.file = origin.file;
+        f.line = origin.line;
+        f.included_from = origin.included_from;
+    }
+}
+
+// The source-level findings of a script that compiled, and its level
+// file's; false when the text could not be followed.
+bool source_findings(const std::string &name, const std::string &shown, const std::string &prefix,
+                     const std::string &source, const std::string &preprocessed, std::vector<finding> &findings) {
+    expanded_script expanded;
+    if (!expand_script(source, preprocessed, shown, prefix, read_included, expanded))
+        return false;
+    std::optional<level_check> level = level_of(name, prefix);
+    static const std::set<std::string> no_uses;
+    lint_context context{api_known->api, api_known->globals, api_known->tables,
+                         level ? level->names().uses : no_uses};
+    lint_result linted = lint_script(expanded.text, context);
+    if (!linted.parsed)
+        return false;
+    if (level) {
+        std::set<std::string> targetnames = level->names().targetnames;
+        targetnames.insert(linted.assigned_targetnames.begin(), linted.assigned_targetnames.end());
+        for (const named_at &target : linted.fired_targets)
+            if (!targetnames.count(target.name))
+                linted.findings.push_back({severity::warning, "", target.at.line, target.at.column,
+                                           "no entity of the level is named '" + target.name + "'", ""});
+    }
+    place_findings(linted.findings, expanded);
+    findings.insert(findings.end(), linted.findings.begin(), linted.findings.end());
+    if (level) {
+        std::vector<finding> in_level = level->check(linted.defined_globals, linted.assigned_targetnames);
+        findings.insert(findings.end(), in_level.begin(), in_level.end());
+    }
+    return true;
+}
+
 } // namespace
 
 script_checker::script_checker(fs::path scripts_folder) {
@@ -196,15 +316,27 @@ script_checker::script_checker(fs::path scripts_folder) {
     vm_process_attach();
     host_table = checker_host();
     VM_GiveFuncPtrs(&host_table, &host_globals);
+    if (vm.created) {
+        api_known = std::make_unique<api_knowledge>();
+        api_known->api = collect_api();
+        api_known->globals = global_names(vm.L);
+        api_known->tables = global_tables(vm.L);
+        // A class's table is not a table of functions to check.
+        for (const auto &[cls, info] : api_known->api.classes)
+            api_known->tables.erase(cls);
+    }
 }
 
-script_checker::~script_checker() { vm_process_detach(); }
+script_checker::~script_checker() {
+    api_known.reset();
+    vm_process_detach();
+}
 
 bool script_checker::ready() const { return vm.created; }
 
 std::vector<finding> script_checker::check(const std::string &name, const std::string &shown) {
     std::vector<finding> findings;
-    auto error = [&](const std::string &text) { findings.push_back({severity::error, as_error(text, shown)}); };
+    auto error = [&](const std::string &text) { findings.push_back(as_error(text, shown)); };
     int32_t length = 0;
     char *text = static_cast<char *>(host_load_file((scripts_prefix + name).c_str(), &length));
     if (!text) {
@@ -240,26 +372,12 @@ std::vector<finding> script_checker::check(const std::string &name, const std::s
         error("compiled chunk could not be read back");
         return findings;
     }
-
-    std::set<std::string> known = global_names(L);
-    std::set<std::string> defined = written_names(accesses);
-    known.insert(defined.begin(), defined.end());
     // Names below the scripts folder show with the main script's prefix.
     std::string prefix = shown.size() >= name.size() && shown.compare(shown.size() - name.size(), name.size(), name) == 0
                              ? shown.substr(0, shown.size() - name.size())
                              : std::string();
-    for (const global_access &access : accesses) {
-        if (access.write || known.count(access.name))
-            continue;
-        location at = locate_read(L, source, preprocessed_text, access.line, access.name, shown, prefix, 0);
-        std::string suggestion = closest_name(access.name, known);
-        if (suggestion.empty())
-            findings.push_back({severity::warning, at.where + ": warning: unknown global '" + access.name + "'" +
-                                                       at.included_from});
-        else
-            findings.push_back({severity::error, at.where + ": error: unknown global '" + access.name +
-                                                     "'; did you mean '" + suggestion + "'?" + at.included_from});
-    }
+    if (!source_findings(name, shown, prefix, source, preprocessed_text, findings))
+        bytecode_findings(L, source, preprocessed_text, accesses, shown, prefix, findings);
     return findings;
 }
 

@@ -82,6 +82,30 @@ TEST(ScriptReference, DisagreementsAreNamed) {
                                                   "described but not registered: vector.w"}));
 }
 
+// Every function, method and class has an example (the docs' tests run
+// them), and no example is of a name the API lacks.
+TEST(ScriptReference, EveryFunctionAndClassHasAnExample) {
+    std::vector<std::string> problems = script_reference::example_problems(api(), script_reference::examples());
+    std::string listed;
+    for (const std::string &p : problems)
+        listed += p + "\n";
+    EXPECT_TRUE(problems.empty()) << listed;
+}
+
+TEST(ScriptReference, MissingAndStrayExamplesAreNamed) {
+    std::vector<script_reference::example> codes;
+    for (const auto &e : script_reference::examples())
+        if (std::string(e.name) != "SetBits" && std::string(e.name) != "vector:dot" && std::string(e.name) != "cvar")
+            codes.push_back(e);
+    codes.push_back({"cvar", ""}); // an empty example is none
+    codes.push_back({"vector.x", "assert(vector(1, 2, 3).x == 1)\n"}); // a property may have one
+    codes.push_back({"NoSuchFunction", "NoSuchFunction()\n"});
+    std::vector<std::string> problems = script_reference::example_problems(api(), codes);
+    EXPECT_EQ(problems, (std::vector<std::string>{"no example of SetBits", "no example of vector:dot",
+                                                  "no example of cvar",
+                                                  "an example of a name not registered: NoSuchFunction"}));
+}
+
 TEST(ScriptReference, CommittedDocsAreCurrent) {
     const std::string fix = "; rebuild them with: cmake --build <build folder> --target script_reference_docs";
     EXPECT_EQ(read_file(NW_SOURCE_DIR "/docs/script-api.md"), script_reference::markdown(api()))

@@ -128,6 +128,12 @@ TEST(DebugFraming, BodiesThatAreNotRequestsGetAnErrorResponse) {
         {"nested too deeply", "{\"seq\":9,\"type\":\"request\",\"command\":\"x\",\"arguments\":" +
                                   std::string(max_body_nesting, '[') + std::string(max_body_nesting, ']') + "}",
          0, "", "nested deeper"},
+        {"100,000 deep", std::string(100000, '[') + std::string(100000, ']'), 0, "", "nested deeper"},
+        {"100,000 deep, never closed", "{\"seq\":9,\"arguments\":" + std::string(100000, '{'), 0, "", "nested deeper"},
+        {"bad UTF-8 in a string", "{\"seq\":10,\"type\":\"request\",\"command\":\"\xff\xfe\"}", 0, "", "not JSON"},
+        {"an overlong UTF-8 encoding", "{\"seq\":11,\"type\":\"request\",\"command\":\"\xc0\xaf\"}", 0, "", "not JSON"},
+        {"a UTF-16 surrogate in UTF-8", "{\"seq\":12,\"type\":\"request\",\"command\":\"\xed\xa0\x80\"}", 0, "",
+         "not JSON"},
     };
     for (const RequestCase &c : cases) {
         nlohmann::json request, error;

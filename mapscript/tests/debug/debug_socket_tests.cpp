@@ -6,11 +6,14 @@
 // took.
 #include "debug/debug_listener.h"
 
+#include "debug/debug_session.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "dap_client.h"
 
@@ -21,6 +24,8 @@ using dap_test::DapClient;
 using nlohmann::json;
 
 constexpr int wait_ms = dap_test::default_wait_ms;
+
+std::string framed(const std::string &body) { return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body; }
 
 // A listener on a free port and one client connected to it, accepted.
 class DebugSocket : public ::testing::Test {
@@ -97,6 +102,8 @@ TEST_F(DebugSocket, BodiesThatAreNotRequestsAreAnsweredAndReadingGoesOn) {
     ASSERT_TRUE(client.send_raw(frame_message({{"seq", 7}, {"type", "request"}})));
     ASSERT_TRUE(client.send_raw(frame_message({{"seq", 8}, {"type", "request"}, {"command", "threads"}})));
     json request;
+    for (int bad = 0; bad < 3; ++bad)
+        ASSERT_EQ(receive(request), Receive::refused) << "each bad body is one receive, answered";
     ASSERT_EQ(receive(request), Receive::message) << "the good request after three bad ones";
     EXPECT_EQ(request["seq"], 8);
 
@@ -178,6 +185,99 @@ TEST_F(DebugSocket, LargeMessagesPassWhole) {
     ASSERT_EQ(receive(request), Receive::message);
     EXPECT_EQ(request["seq"], seq);
     EXPECT_EQ(request["arguments"]["expression"], expression);
+}
+
+TEST_F(DebugSocket, ListensOnTheLoopbackAddressOnly) {
+    // Read back from the socket: no other address of this machine leads to
+    // the port.
+    EXPECT_EQ(listener->address(), "127.0.0.1");
+}
+
+// Bad bodies through a real connection, as a client that has not attached
+// (the session's bound on bodies) or one that has: answered, and reading
+// goes on, or the connection is cut off.
+TEST_F(DebugSocket, BadBodiesAreAnsweredOrCutOff) {
+    const std::string deep = "{\"seq\":1,\"type\":\"request\",\"command\":\"threads\",\"arguments\":" +
+                             std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string big_token =
+        "{\"seq\":1,\"type\":\"request\",\"command\":\"attach\",\"arguments\":{\"token\":\"" +
+        std::string(max_body_before_attach, 't') + "\"}}";
+    struct Case {
+        const char *name;
+        std::string wire;
+        std::size_t body_limit;
+        Receive first;
+        const char *message; // part of the error response's message (refused)
+    };
+    const std::vector<Case> cases = {
+        {"100,000-deep JSON", framed(deep), max_body_bytes, Receive::refused, "nested deeper"},
+        {"bad UTF-8 in a string", framed("{\"seq\":1,\"type\":\"request\",\"command\":\"thr\xff\xfe\"}"),
+         max_body_bytes, Receive::refused, "not JSON"},
+        {"a cut UTF-8 sequence", framed("{\"seq\":1,\"type\":\"request\",\"command\":\"\xe2\x82\"}"), max_body_bytes,
+         Receive::refused, "not JSON"},
+        {"an oversized token before attach", framed(big_token), max_body_before_attach, Receive::closed, nullptr},
+        {"100,000-deep JSON before attach", framed(deep), max_body_before_attach, Receive::closed, nullptr},
+        {"a negative length", "Content-Length: -1\r\n\r\n", max_body_bytes, Receive::closed, nullptr},
+        {"a length past 64 bits", "Content-Length: 18446744073709551616\r\n\r\n", max_body_bytes, Receive::closed,
+         nullptr},
+        {"a length with a sign", "Content-Length: +2\r\n\r\n{}", max_body_bytes, Receive::closed, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server->set_body_limit(c.body_limit);
+        ASSERT_TRUE(client.send_raw(c.wire));
+        json message;
+        ASSERT_EQ(receive(message), c.first);
+        if (c.first == Receive::refused) {
+            json answer = client.wait_response();
+            ASSERT_TRUE(answer.is_object());
+            EXPECT_NE(answer["message"].get<std::string>().find(c.message), std::string::npos) << answer["message"];
+            std::int64_t seq = client.send_request("threads");
+            ASSERT_EQ(receive(message), Receive::message) << "reading goes on";
+            EXPECT_EQ(message["seq"], seq);
+            continue;
+        }
+        EXPECT_TRUE(client.wait_closed());
+        std::string error;
+        ASSERT_TRUE(client.connect(listener->port(), error)) << error;
+        server = accept_within(wait_ms);
+        ASSERT_TRUE(server);
+    }
+}
+
+// Three hundred connections open at once, each sending something else:
+// every one is read within its bounds and sees its client go.
+TEST_F(DebugSocket, ThreeHundredConnectionsAtOnce) {
+    constexpr int count = 300;
+    std::vector<std::unique_ptr<DapClient>> clients;
+    std::vector<std::unique_ptr<Transport>> servers;
+    for (int i = 0; i < count; ++i) {
+        std::string error;
+        clients.push_back(std::make_unique<DapClient>());
+        ASSERT_TRUE(clients.back()->connect(listener->port(), error)) << i << ": " << error;
+        servers.push_back(accept_within(wait_ms));
+        ASSERT_TRUE(servers.back()) << i;
+    }
+    // A request, half a message, a header line without a colon.
+    for (int i = 0; i < count; ++i)
+        if (i % 3 == 0)
+            clients[i]->send_request("threads");
+        else
+            ASSERT_TRUE(clients[i]->send_raw(i % 3 == 1 ? "Content-Length: 9\r\n\r\n{\"a\"" : "no colon\r\n\r\n"));
+    for (int i = 0; i < count; ++i) {
+        json message;
+        if (i % 3 == 0)
+            EXPECT_EQ(servers[i]->receive(message, wait_ms), Receive::message) << i;
+        else if (i % 3 == 2)
+            EXPECT_EQ(servers[i]->receive(message, wait_ms), Receive::closed) << i;
+        else
+            EXPECT_NE(servers[i]->receive(message, 0), Receive::message) << i << ": half a message is none yet";
+    }
+    clients.clear();
+    for (int i = 0; i < count; ++i) {
+        json message;
+        EXPECT_EQ(servers[i]->receive(message, wait_ms), Receive::closed) << i;
+    }
 }
 
 } // namespace

@@ -55,6 +55,24 @@ TEST(TcpSocket, PortsAreTakenOnceAndFreeAgainAfterARestart) {
     os::tcp_close(again);
 }
 
+TEST(TcpSocket, OnlyTheLoopbackAddressIsBound) {
+    // Read back from the sockets: what was bound, not what was asked for.
+    std::string error;
+    os::TcpSocket listener = os::tcp_listen_loopback(0, error);
+    ASSERT_NE(listener, os::tcp_none) << error;
+    EXPECT_EQ(os::tcp_local_address(listener), "127.0.0.1");
+    os::TcpSocket client = os::tcp_connect_loopback(os::tcp_local_port(listener), error);
+    ASSERT_NE(client, os::tcp_none) << error;
+    os::TcpSocket served = accept_within(listener);
+    ASSERT_NE(served, os::tcp_none);
+    EXPECT_EQ(os::tcp_local_address(served), "127.0.0.1");
+    EXPECT_EQ(os::tcp_local_address(client), "127.0.0.1");
+    os::tcp_close(served);
+    os::tcp_close(client);
+    os::tcp_close(listener);
+    EXPECT_EQ(os::tcp_local_address(os::tcp_none), "") << "no socket: no address";
+}
+
 TEST(TcpSocket, ConnectingToNoServerFails) {
     std::string error;
     os::TcpSocket listener = os::tcp_listen_loopback(0, error);

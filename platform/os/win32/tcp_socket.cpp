@@ -82,6 +82,13 @@ SOCKET open_stream_socket(std::string &error) {
     return socket;
 }
 
+// a.b.c.d from an address in network order.
+std::string dotted(std::uint32_t network_order) {
+    std::uint32_t a = ntohl(network_order);
+    return std::to_string(a >> 24) + "." + std::to_string((a >> 16) & 0xffu) + "." + std::to_string((a >> 8) & 0xffu) +
+           "." + std::to_string(a & 0xffu);
+}
+
 } // namespace
 
 TcpSocket tcp_listen_loopback(std::uint16_t port, std::string &error) {
@@ -113,6 +120,14 @@ std::uint16_t tcp_local_port(TcpSocket socket) {
     if (getsockname(native(socket), reinterpret_cast<sockaddr *>(&address), &size) != 0)
         return 0;
     return ntohs(address.sin_port);
+}
+
+std::string tcp_local_address(TcpSocket socket) {
+    sockaddr_in address{};
+    int size = sizeof address;
+    if (getsockname(native(socket), reinterpret_cast<sockaddr *>(&address), &size) != 0 || address.sin_family != AF_INET)
+        return {};
+    return dotted(address.sin_addr.s_addr);
 }
 
 TcpSocket tcp_accept(TcpSocket listener) {

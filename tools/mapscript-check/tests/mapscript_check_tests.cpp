@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 struct CheckCase {
     const char *what;
     const char *script;
-    std::vector<std::string> findings; // "<line>: <message>" in level.lua, else "<file>:<line>: ..."
+    std::vector<std::string> findings; // "<line>:<column>: <message>" in level.lua, else "<file>:<line>:..."
     int errors;
 };
 
@@ -26,18 +26,18 @@ const CheckCase cases[] = {
      {}, 0},
     {"syntax error", "x = 1\nfunction go(\n", {"3: error: <name> or '...' expected near '<eof>'"}, 1},
     {"misspelt API name", "function go()\n  FireTargetDelayed('door', this, 0, 1)\nend\n",
-     {"2: error: unknown global 'FireTargetDelayed'; did you mean 'FireTargetsDelayed'?"}, 1},
+     {"2:3: error: unknown global 'FireTargetDelayed'; did you mean 'FireTargetsDelayed'?"}, 1},
     {"global defined in an included file", "#include \"shared.lua\"\nfunction go() Shared() end\n", {}, 0},
-    {"misspelling inside an included file", "x = 1\n#include \"typo.lua\"\n",
-     {"typo.lua:3: error: unknown global 'SetTimr'; did you mean 'SetTimer'? (included from level.lua:2)"}, 1},
+    {"misspelling inside an included file", "ConPrint('x')\n#include \"typo.lua\"\n",
+     {"typo.lua:3:3: error: unknown global 'SetTimr'; did you mean 'SetTimer'? (included from level.lua:2)"}, 1},
     {"global defined later in the script", "function go() later() end\nfunction later() end\n", {}, 0},
     {"unknown global without a near name", "function go() return mystery end\n",
-     {"1: warning: unknown global 'mystery'"}, 0},
+     {"1:22: warning: unknown global 'mystery'"}, 0},
     {"wrong case of an API name", "function go() conprint('x') end\n",
-     {"1: error: unknown global 'conprint'; did you mean 'ConPrint'?"}, 1},
+     {"1:15: error: unknown global 'conprint'; did you mean 'ConPrint'?"}, 1},
     {"preprocessor fault", "#ifdef SERVERDLL\nx = 1\n", {"1: error: #ifdef without #endif"}, 1},
     {"client-only code is not checked", "#ifndef SERVERDLL\nClientThing()\n#endif\n", {}, 0},
-    {"length operator line", "local t = {}\nlocal u = {\n#t > 0 and t or nil,\n}\n", {}, 0},
+    {"length operator line", "local t = {}\nlocal u = {\n#t > 0 and t or nil,\n}\nConPrint(tostring(u))\n", {}, 0},
 };
 
 class CheckerCases : public ::testing::TestWithParam<CheckCase> {
@@ -49,7 +49,7 @@ protected:
         folder_ = fs::path(::testing::TempDir()) / ("mapscript_check_" + name) / "scripts";
         fs::create_directories(folder_);
         write("shared.lua", "function Shared() end\n");
-        write("typo.lua", "function later()\n  y = 2\n  SetTimr('later', 1)\nend\n");
+        write("typo.lua", "function later()\n  ConPrint('y')\n  SetTimr('later', 1)\nend\n");
     }
     void write(const std::string &name, const std::string &text) {
         std::ofstream(folder_ / name, std::ios::binary) << text;
@@ -67,7 +67,7 @@ TEST_P(CheckerCases, ReportsWhatIsWrongWithFileAndLine) {
     int errors = 0;
     for (const mscheck::finding &f : found) {
         const std::string main_file = "level.lua:";
-        texts.push_back(f.text.rfind(main_file, 0) == 0 ? f.text.substr(main_file.size()) : f.text);
+        texts.push_back(f.text().rfind(main_file, 0) == 0 ? f.text().substr(main_file.size()) : f.text());
         errors += f.level == mscheck::severity::error ? 1 : 0;
     }
     EXPECT_EQ(texts, c.findings);
@@ -102,7 +102,7 @@ TEST(CheckerFolder, EveryScriptTheHostWouldLoadIsChecked) {
     std::vector<mscheck::finding> found = checker.check("level.lua", "level.lua");
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].level, mscheck::severity::error);
-    EXPECT_NE(found[0].text.find("nested deeper than 16 files"), std::string::npos) << found[0].text;
+    EXPECT_NE(found[0].text().find("nested deeper than 16 files"), std::string::npos) << found[0].text();
 }
 
 TEST(CheckerFiles, NamesOutsideTheScriptsFolderAreNotRead) {
@@ -113,7 +113,7 @@ TEST(CheckerFiles, NamesOutsideTheScriptsFolderAreNotRead) {
     mscheck::script_checker checker(folder);
     std::vector<mscheck::finding> found = checker.check("level.lua", "level.lua");
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].text, "level.lua:1: error: cannot open include \"../secret.lua\"");
+    EXPECT_EQ(found[0].text(), "level.lua:1: error: cannot open include \"../secret.lua\"");
 }
 
 TEST(CheckerFiles, LinksLeadingOutOfTheScriptsFolderAreNotRead) {
@@ -121,14 +121,14 @@ TEST(CheckerFiles, LinksLeadingOutOfTheScriptsFolderAreNotRead) {
     fs::remove_all(folder.parent_path());
     fs::create_directories(folder / "lib");
     std::ofstream(folder.parent_path() / "secret.lua") << "x = = 1\n";
-    std::ofstream(folder / "lib/real.lua") << "y = 2\n";
+    std::ofstream(folder / "lib/real.lua") << "ConPrint('y')\n";
     fs::create_symlink(folder.parent_path() / "secret.lua", folder / "linked.lua");
     fs::create_symlink("lib/real.lua", folder / "inside.lua");
     std::ofstream(folder / "level.lua") << "#include \"inside.lua\"\n#include \"linked.lua\"\n";
     mscheck::script_checker checker(folder);
     std::vector<mscheck::finding> found = checker.check("level.lua", "level.lua");
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].text, "level.lua:2: error: cannot open include \"linked.lua\"");
+    EXPECT_EQ(found[0].text(), "level.lua:2: error: cannot open include \"linked.lua\"");
 }
 
 } // namespace

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# One page of the docs run against the build tree, as run_doc_commands.sh
+# runs it against an unpacked kit:
+#   docs_test.sh <work folder> <sample folder> <plugin folder> <page.md> <program>...
+# The kit folder it hands over is made of links: bin/<program> to each
+# program, plugins/ and sample/ (which the runner copies). The programs find
+# the plug-ins beside their own folder once the links are followed, as in
+# the kit.
+set -euo pipefail
+[ $# -ge 5 ] || { echo "usage: $0 <work> <sample> <plugins> <page.md> <program>..." >&2; exit 2; }
+work=$1 sample=$2 plugins=$3 page=$4
+shift 4
+rm -rf "$work"
+mkdir -p "$work/kit/bin"
+for program in "$@"; do
+  ln -s "$program" "$work/kit/bin/${program##*/}"
+done
+ln -s "$plugins" "$work/kit/plugins"
+ln -s "$sample" "$work/kit/sample"
+exec "$(dirname "$0")/run_doc_commands.sh" "$work/kit" "$work/pages" "$page"
