@@ -385,11 +385,12 @@ void recorder::entry_end() {
 }
 
 void recorder::frame_begin() {
+    // The processor clock first: its system call is not the frame's time.
+    frame_cpu_start_ns_ = os::thread_cpu_ns();
     int64_t at = now();
     int function = pseudo_function(function_kind::frame, "server frame");
     push(nullptr, -1, function, at);
     frame_raw_start_ns_ = last_raw_ns_;
-    frame_cpu_start_ns_ = os::thread_cpu_ns();
     current_frame_ = frame_record{};
     in_frame_ = true;
 }
