@@ -43,6 +43,8 @@ constexpr char anchor_key[] = "nightwell.profile.anchors";
 // the functions that ran since the last reading share the time it found.
 constexpr int64_t cpu_window_ns = 1'000'000;
 
+constexpr int cpu_read_samples = 8;
+
 // The system's smallest page: a timeline event that starts one touches it first.
 constexpr uintptr_t page_size = 4096;
 
@@ -117,6 +119,13 @@ recorder::recorder(double event_cost_ns)
     data_.last_ns = last_now_;
     window_start_ns_ = last_now_;
     window_cpu_start_ns_ = os::thread_cpu_ns();
+    // What one reading of the processor clock adds to the time it reads:
+    // the least of a few pairs read back to back.
+    cpu_read_cost_ns_ = INT64_MAX;
+    for (int i = 0; i < cpu_read_samples; ++i) {
+        int64_t first = os::thread_cpu_ns();
+        cpu_read_cost_ns_ = std::min(cpu_read_cost_ns_, os::thread_cpu_ns() - first);
+    }
 }
 
 int64_t recorder::raw_ns() const { return static_cast<int64_t>(static_cast<double>(os::tick_count()) * ns_per_tick_); }
@@ -404,7 +413,7 @@ void recorder::frame_end() {
         pop_above(i, at);
         current_frame_.number = ++data_.frames;
         current_frame_.wall_ns = at - frame.start_ns;
-        current_frame_.cpu_ns = os::thread_cpu_ns() - frame_cpu_start_ns_;
+        current_frame_.cpu_ns = std::max<int64_t>(0, os::thread_cpu_ns() - frame_cpu_start_ns_ - cpu_read_cost_ns_);
         data_.frames_wall_ns += current_frame_.wall_ns;
         data_.frames_raw_wall_ns += last_raw_ns_ - frame_raw_start_ns_;
         data_.frames_cpu_ns += current_frame_.cpu_ns;

@@ -158,6 +158,7 @@ private:
     // The running frame's start (frames do not nest): as the clock read, and
     // the thread's processor time.
     int64_t frame_raw_start_ns_ = 0, frame_cpu_start_ns_ = 0;
+    int64_t cpu_read_cost_ns_ = 0; // taken out of every frame's processor time
     lua_State *anchored_in_ = nullptr;
     int anchored_ = 0;
     // The profiler's own cost so far, out of the clock: in 1/256 ns, so
