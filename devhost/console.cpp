@@ -1,6 +1,8 @@
 // console.cpp - the dev host's console.
 #include "console.h"
 
+#include "console_help.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -76,7 +78,8 @@ Console::Console() {
     add_command("wait", [this](const std::vector<std::string> &words) {
         long n = words.size() >= 2 ? std::strtol(words[1].c_str(), nullptr, 10) : 1;
         wait_passes_ = static_cast<int>(std::clamp(n, 1L, max_wait_passes));
-    });
+    }, "wait [frames]: holds the lines after it for that many frames (1 when no number is given)");
+    register_help_commands(*this);
 }
 Console::~Console() = default;
 
@@ -119,11 +122,24 @@ void Console::vprintf(const char *fmt, va_list args) {
     print(std::string_view(buffer, kept + static_cast<size_t>(notice)));
 }
 
-void Console::add_command(const std::string &name, Handler handler) {
-    commands_[name] = std::move(handler);
+void Console::add_command(const std::string &name, Handler handler, std::string help) {
+    commands_[name] = Command{std::move(handler), std::move(help)};
 }
 
 bool Console::has_command(const std::string &name) const { return commands_.count(name) != 0; }
+
+std::vector<std::string> Console::command_names() const {
+    std::vector<std::string> names;
+    names.reserve(commands_.size());
+    for (const auto &[name, command] : commands_)
+        names.push_back(name);
+    return names;
+}
+
+std::string Console::command_help(const std::string &name) const {
+    auto command = commands_.find(name);
+    return command == commands_.end() ? std::string() : command->second.help;
+}
 
 Console::Context Console::context_for(LineOrigin origin) const {
     if (!line_running_)
@@ -262,7 +278,7 @@ void Console::run_line(std::string_view line, Context context) {
     if (command != commands_.end()) {
         std::vector<std::string> outer = std::move(words_);
         words_ = words;
-        Handler handler = command->second; // the handler may re-register itself
+        Handler handler = command->second.handler; // the handler may re-register itself
         handler(words_);
         words_ = std::move(outer);
     } else if (ms_cvar *cvar = cvar_find(words[0])) {
@@ -349,6 +365,16 @@ void Console::cvar_register(ms_cvar *cvar) {
         return;
     cvar->next = cvars_;
     cvars_ = cvar;
+}
+
+std::vector<const ms_cvar *> Console::cvars() const {
+    std::vector<const ms_cvar *> all;
+    for (const ms_cvar *c = cvars_; c; c = c->next)
+        if (c->name)
+            all.push_back(c);
+    std::sort(all.begin(), all.end(),
+              [](const ms_cvar *a, const ms_cvar *b) { return strcasecmp(a->name, b->name) < 0; });
+    return all;
 }
 
 float Console::cvar_float(std::string_view name) const {

@@ -88,8 +88,12 @@ public:
     // for good.
     static constexpr size_t max_descendant_lines = max_queued_lines;
 
-    void add_command(const std::string &name, Handler handler);
+    // `help` is what "help <name>" prints: a usage line, then what the
+    // command does; its first line is the one "help" lists.
+    void add_command(const std::string &name, Handler handler, std::string help = {});
     bool has_command(const std::string &name) const;
+    std::vector<std::string> command_names() const; // sorted
+    std::string command_help(const std::string &name) const; // empty when none was given
     // Split on '\n' and ';' outside quotes. Each gives false when the queue
     // refused the text (and said so).
     bool queue(std::string_view text, LineOrigin origin = LineOrigin::operator_input);
@@ -120,6 +124,7 @@ public:
     ms_cvar *cvar_find(std::string_view name) const;
     ms_cvar *cvar_set(std::string_view name, std::string_view value);
     void cvar_register(ms_cvar *cvar); // takes over a record a plug-in made
+    std::vector<const ms_cvar *> cvars() const; // sorted by name, letter case ignored
     float cvar_float(std::string_view name) const;
     std::string cvar_string(std::string_view name) const;
 
@@ -157,7 +162,11 @@ private:
 
     std::string log_;
     bool echo_ = true;
-    std::map<std::string, Handler> commands_;
+    struct Command {
+        Handler handler;
+        std::string help;
+    };
+    std::map<std::string, Command> commands_;
     std::deque<Line> pending_;
     size_t pending_bytes_ = 0;
     bool full_reported_ = false; // one "queue full" message per pass

@@ -5,6 +5,7 @@
 //           [--plugins <folder>] [--exec "<console line>"]... [--quiet]
 //           [--client] [--width <px>] [--height <px>] [--png <file>]
 //           [--shots <folder>] [--watch] [--debug-port <n>] [--debug-wait]
+//           [--console] [--keep-running]
 //           [--profile <file>]
 //
 // It loads the scripting plug-in, starts the map, queues the --exec lines,
@@ -26,6 +27,14 @@
 // plug-in serves the client there) and reads ms_debug_configured, the
 // console variable the plug-in registers and sets to 1 at that point.
 //
+// The operator's console reads standard input when both it and standard
+// output are a terminal (a test or a pipeline that captures the output gets
+// none), or with --console; its lines run at the next frame. It changes
+// neither the frames' pace nor their number: with --watch or --debug-port
+// the frames run in real time, and "quit" or the end of the input ends the
+// run. --keep-running keeps the level going after a script error (the error
+// and its stack are printed as ever).
+//
 // --profile <file> runs "profile start <file>" before the level loads: the
 // script profiler records from the script's main body on and, when the dev
 // host ends, writes <file>.txt, .json and .svg.
@@ -36,6 +45,7 @@
 // command line.
 #include "client/client_host.h"
 #include "console.h"
+#include "console_input.h"
 #include "game_folder.h"
 #include "numbers.h"
 #include "server/profile_command.h"
@@ -53,6 +63,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -70,6 +81,8 @@ struct Options {
     int32_t debug_port = -1; // -1: ms_debug_port left alone
     std::string profile;     // --profile's file; empty: no profile
     bool debug_wait = false;
+    bool console = false;
+    bool keep_running = false;
     int32_t width = 640, height = 480;
     std::string png;
     std::string shots = ".";
@@ -104,6 +117,7 @@ void usage() {
                "               [--plugins <folder>] [--exec \"<console line>\"]... [--quiet]\n"
                "               [--client] [--width <px>] [--height <px>] [--png <file>]\n"
                "               [--shots <folder>] [--watch] [--debug-port <n>] [--debug-wait]\n"
+               "               [--console] [--keep-running]\n"
                "               [--profile <file>]\n",
                stderr);
 }
@@ -121,6 +135,10 @@ bool parse_options(int argc, char **argv, Options &options) {
             options.watch = true;
         } else if (option == "--debug-wait") {
             options.debug_wait = true;
+        } else if (option == "--console") {
+            options.console = true;
+        } else if (option == "--keep-running") {
+            options.keep_running = true;
         } else if (!has_value) {
             std::fprintf(stderr, "devhost: %s needs a value\n", option.c_str());
             return false;
@@ -197,6 +215,10 @@ int main(int argc, char **argv) {
     devhost::ServerHost server(console, game);
     devhost::ServerWorld world(server);
     devhost::ScriptReload reload(server);
+    server.set_keep_running(options.keep_running);
+    std::unique_ptr<devhost::ConsoleInput> input;
+    if (options.console || (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)))
+        input = std::make_unique<devhost::ConsoleInput>(console, STDIN_FILENO, isatty(STDIN_FILENO) != 0);
     if (options.debug_port >= 0)
         console.cvar_set("ms_debug_port", std::to_string(options.debug_port));
     bool real_time = options.watch || options.debug_port > 0;
@@ -220,10 +242,16 @@ int main(int argc, char **argv) {
         console.queue(line, devhost::LineOrigin::operator_input);
     console.run_queue();
     int frame = 0;
-    for (; frame < options.frames && (options.watch || server.level_state() == devhost::LevelState::running);
+    // With a console the operator may load another level after one ended.
+    bool waits = options.watch || input;
+    for (; frame < options.frames && (waits || server.level_state() == devhost::LevelState::running) &&
+           !(input && input->quit_requested());
          ++frame) {
-        if (real_time)
-            std::this_thread::sleep_for(std::chrono::duration<float>(options.tick));
+        std::chrono::duration<float> pace(real_time ? options.tick : 0.0f);
+        if (input)
+            input->serve(pace); // typed lines are queued for this frame
+        else if (real_time)
+            std::this_thread::sleep_for(pace);
         if (options.watch) {
             reload.watch();
             console.run_queue();
@@ -232,6 +260,8 @@ int main(int argc, char **argv) {
             console.run_queue(); // the server's clock and scripts stand still
         else if (server.level_state() == devhost::LevelState::running)
             server.run_frame(options.tick);
+        else if (input)
+            console.run_queue(); // no level runs: typed lines still do
         if (client)
             client->run_frame(options.tick);
     }

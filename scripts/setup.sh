@@ -15,6 +15,7 @@ packages=(
   libpng-dev libjpeg-dev
   libpixman-1-dev                   # the toolkit's software renderer: fills, blends and glyph masks
   libdeflate-dev                    # the toolkit's PNG frames, compressed in one call
+  libedit-dev                       # the dev host's console: line editing and history
   libgtest-dev libgmock-dev libbenchmark-dev
   googletest                        # GoogleTest sources, built for Windows by the cross builds
   g++-mingw-w64-i686-posix          # the Windows DLLs (32-bit, what the game loads)
@@ -29,7 +30,7 @@ packages=(
   librsvg2-bin                      # rsvg-convert: the profiler's flame graph drawn to PNG
   # The i686 Linux build's libraries, beside the 64-bit ones (multiarch i386)
   liblua5.1-0-dev:i386 libfreetype-dev:i386 libpng-dev:i386 libfontconfig-dev:i386 libpixman-1-dev:i386
-  libdeflate-dev:i386
+  libdeflate-dev:i386 libedit-dev:i386
 )
 
 missing=()

@@ -230,7 +230,8 @@ void ClientHost::register_ui_commands() {
     console_.add_command("pause", [](const std::vector<std::string> &) {
         if (ClientHost *client = current())
             client->set_paused(!client->paused());
-    });
+    },
+        "pause: toggles the pause the client reports to the UI (the server stands still)");
     console_.add_command("set_state", [](const std::vector<std::string> &words) {
         ClientHost *client = current();
         if (!client)
@@ -241,7 +242,8 @@ void ClientHost::register_ui_commands() {
         }
         if (client->ops_.set_state)
             client->ops_.set_state(word_int(words[1]), word_int(words[2]));
-    });
+    },
+        "set_state <state> <value>: the engine's HUD and game-state call");
     console_.add_command("screenshot", [](const std::vector<std::string> &words) {
         ClientHost *client = current();
         if (!client)
@@ -266,7 +268,8 @@ void ClientHost::register_ui_commands() {
         std::fclose(made);
         if (client->write_png(path))
             client->console_.printf("devhost: wrote %s\n", path.c_str());
-    });
+    },
+        "screenshot <name>: writes the frame as <name>.png in the --shots folder");
 }
 
 void ClientHost::register_commands() {
@@ -275,7 +278,8 @@ void ClientHost::register_commands() {
     console_.add_command("toggleconsole", [](const std::vector<std::string> &) {
         if (ClientHost *client = current())
             client->set_host_keys_active(!client->host_keys_active());
-    });
+    },
+        "toggleconsole: switches the keys between the host's console and the UI");
     console_.add_command("bind", [](const std::vector<std::string> &words) {
         ClientHost *client = current();
         std::optional<KeyCode> key = words.size() >= 2 ? find_key(words[1]) : std::nullopt;
@@ -291,7 +295,8 @@ void ClientHost::register_commands() {
             return;
         }
         client->bindings_[key->keynum] = Binding{words[2], client->console_.origin()};
-    });
+    },
+        "bind <key> [command]: binds a key to a console line, or shows its binding");
     console_.add_command("press", [](const std::vector<std::string> &words) {
         ClientHost *client = current();
         std::optional<KeyCode> key = words.size() >= 2 ? find_key(words[1]) : std::nullopt;
@@ -302,7 +307,8 @@ void ClientHost::register_commands() {
         }
         client->key_event(*key, true);
         client->key_event(*key, false);
-    });
+    },
+        "press <key>: presses and releases a key");
     console_.add_command("click", [](const std::vector<std::string> &words) {
         ClientHost *client = current();
         int32_t x = 0, y = 0;
@@ -315,7 +321,8 @@ void ClientHost::register_commands() {
         client->mouse_move(x, y);
         client->mouse_button(code, true);
         client->mouse_button(code, false);
-    });
+    },
+        "click <x> <y> [right]: moves the cursor there and clicks");
 }
 
 } // namespace devhost

@@ -5,6 +5,7 @@
 // ignored, a screen record of the wrong size is refused.
 #include "client/client_host.h"
 #include "client/token_parser.h"
+#include "client/ui_command_help.h"
 
 #include "vgui/app.h"
 #include "vgui/font.h"
@@ -36,7 +37,8 @@ float get_cvar_float(const char *name) { return name ? host().console().cvar_flo
 void add_command(const char *name, void (*handler)(void)) {
     if (!name || !*name || !handler)
         return;
-    host().console().add_command(name, [handler](const std::vector<std::string> &) { handler(); });
+    host().console().add_command(name, [handler](const std::vector<std::string> &) { handler(); },
+                                 ui_command_help(name));
 }
 
 // The dev host runs client and server in one process, both behind one

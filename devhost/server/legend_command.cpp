@@ -17,7 +17,8 @@ void register_legend_command(ServerHost &server) {
             return;
         }
         legend();
-    });
+    },
+        "legend: opens the game flags dialog (it needs a display)");
 }
 
 } // namespace devhost

@@ -32,7 +32,8 @@ void register_profile_command(Console &console) {
         } else {
             console.print("usage: profile start [file] | profile stop [file]\n");
         }
-    });
+    }, "profile start [file] | profile stop [file]: the script profiler (ms_profile); the report goes to "
+       "<file>.txt, .json and .svg, or to the console");
 }
 
 std::string profile_start_line(const std::string &file) {

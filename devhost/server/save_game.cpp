@@ -282,15 +282,18 @@ void register_save_commands(ServerHost &server) {
             server.console().print("usage: save <name>\n");
         else
             save_game(server, words[1]);
-    });
+    },
+        "save <name>: saves the game to <game>/save/<name>.sav");
     server.console().add_command("load", [&server](const std::vector<std::string> &words) {
         if (words.size() != 2)
             server.console().print("usage: load <name>\n");
         else
             load_game(server, words[1]);
-    });
+    },
+        "load <name>: loads <game>/save/<name>.sav");
     // The UI library's load confirmation answers Yes with this line.
-    server.console().add_command("quickload2", [&server](const std::vector<std::string> &) { load_newest_game(server); });
+    server.console().add_command("quickload2", [&server](const std::vector<std::string> &) { load_newest_game(server); },
+        "quickload2: loads the newest save");
 }
 
 } // namespace devhost

@@ -26,7 +26,9 @@ void register_script_help_command(Console &console) {
                            name.c_str());
         else
             console.print(text);
-    });
+    },
+        "script_help [name]: the script reference of one API name, or the list of all names\n"
+        "A class name shows the class with its members.");
 }
 
 } // namespace devhost

@@ -78,7 +78,9 @@ private:
 } // namespace
 
 ScriptReload::ScriptReload(ServerHost &server) : server_(server) {
-    server_.console().add_command("reload", [this](const auto &) { reload(); });
+    server_.console().add_command("reload", [this](const auto &) { reload(); },
+        "reload: loads the level's script again, game flags kept\n"
+        "A script that does not compile leaves the old one running and says why.");
 }
 
 bool ScriptReload::trial_compile(const std::string &map, std::vector<fs::path> &files, std::string &cause) {

@@ -2,6 +2,7 @@
 // it gives the scripting plug-in.
 #include "server/server_host.h"
 
+#include "server/execute_check.h"
 #include "server/legend_command.h"
 #include "server/profile_command.h"
 #include "server/script_help_command.h"
@@ -120,19 +121,22 @@ void ServerHost::register_commands() {
     register_legend_command(*this);
     register_script_help_command(console_);
     register_profile_command(console_);
-    console_.add_command("disconnect", [this](const auto &) { end_level(); });
+    console_.add_command("disconnect", [this](const auto &) { end_level(); },
+        "disconnect: ends the level");
     console_.add_command("map", [this](const auto &words) {
         if (words.size() < 2)
             console_.print("usage: map <script name>\n");
         else
             start_level(words[1]);
-    });
+    },
+        "map <script name>: loads a level (its entities, then its script)");
     console_.add_command("call", [this](const auto &words) {
         if (words.size() < 2 || !vm_.call_function)
             console_.print("usage: call <script function>\n");
         else
             vm_.call_function(words[1].c_str());
-    });
+    },
+        "call <function>: calls a global function of the level's script");
     console_.add_command("execute", [this](const auto &words) {
         int32_t index = 0;
         bool numbered = words.size() >= 2 && parse_int32(words[1], index);
@@ -141,8 +145,11 @@ void ServerHost::register_commands() {
         if (words.size() < 3 || !numbered || !vm_.execute)
             console_.print("usage: execute <entity index> <code>\n");
         else
-            vm_.execute(index, words[2].c_str());
-    });
+            execute_code(index, words[2]);
+    },
+        "execute <entity index> <code>: runs a piece of script code\n"
+        "With an index above 0, `this` is that entity while it runs. Quote the code:\n"
+        "execute 0 \"ConPrint('hi')\"");
     // Runs a file of console lines from the game folder before anything
     // queued after it, as the engine's exec does; its lines have the origin
     // of the line that ran the exec.
@@ -157,12 +164,14 @@ void ServerHost::register_commands() {
         }
         console_.insert_exec(words[1], std::string_view(static_cast<const char *>(text), static_cast<size_t>(length)));
         GameFolder::free_file(text);
-    });
+    },
+        "exec <file>: runs a file of console lines from the game folder");
     console_.add_command("echo", [this](const auto &words) {
         for (size_t i = 1; i < words.size(); ++i)
             console_.printf("%s%s", i > 1 ? " " : "", words[i].c_str());
         console_.print("\n");
-    });
+    },
+        "echo <text>: prints the text");
 }
 
 void ServerHost::end_level() {
@@ -226,6 +235,7 @@ bool ServerHost::script_exists(const std::string &map) const {
 
 void ServerHost::plugin_print(const char *fmt, va_list args) {
     vm_error_printed_last_ = fmt && std::string_view(fmt).starts_with(vm_error_prefix);
+    vm_errors_printed_ += vm_error_printed_last_ ? 1 : 0;
     console_.vprintf(fmt, args);
 }
 
@@ -233,12 +243,27 @@ void ServerHost::plugin_command(const char *line) {
     if (!line)
         return;
     bool ends_level = vm_error_printed_last_ && std::string_view(line).starts_with("disconnect");
+    vm_error_printed_last_ = false;
+    if (ends_level && keep_running_) {
+        console_.print("devhost: the level goes on after the script error (--keep-running)\n");
+        return;
+    }
     if (ends_level)
         fatal_error_ = true;
-    vm_error_printed_last_ = false;
     // What the plug-in sends is the modification's: its scripts run it.
     if (!console_.queue(line, LineOrigin::modification) && ends_level)
         end_level(); // a script that filled the queue still ends the game with its error
+}
+
+void ServerHost::execute_code(int32_t entity_index, const std::string &code) {
+    if (!vm_.execute)
+        return;
+    const size_t errors_before = vm_errors_printed_;
+    vm_.execute(entity_index, code.c_str());
+    if (vm_errors_printed_ == errors_before)
+        return;
+    console_.print(code_compiles(code) ? "devhost: execute: the code compiled; the error above came while it ran\n"
+                                       : "devhost: execute: the code did not compile; the error above says where\n");
 }
 
 void ServerHost::run_frame(float tick) {

@@ -40,6 +40,9 @@ enum class LevelState { none, running, ended, failed };
 
 class ServerHost {
 public:
+    // While on, a fatal script error is reported as ever but does not end
+    // the level: a mod maker at work fixes the script and reloads it.
+    void set_keep_running(bool on) { keep_running_ = on; }
     ServerHost(Console &console, const GameFolder &game);
     ~ServerHost();
     ServerHost(const ServerHost &) = delete;
@@ -66,6 +69,10 @@ public:
     ms_globals &globals() { return globals_; }
     ms_host_table &table() { return table_; }
     const MapscriptExports &vm() const { return vm_; }
+    // VM_Execute, and after a VM error a line that says whether the code did
+    // not compile or raised the error while it ran: the plug-in's messages
+    // read the same for both.
+    void execute_code(int32_t entity_index, const std::string &code);
     os::Module *module() const { return module_; } // the plug-in, for exports looked up elsewhere
     void set_world(World *world) { world_ = world; } // the entities saved games carry; may stay null
     World *world() const { return world_; }
@@ -98,7 +105,9 @@ private:
     MapscriptExports vm_;
     LevelState level_ = LevelState::none;
     bool vm_error_printed_last_ = false;
+    size_t vm_errors_printed_ = 0;
     bool fatal_error_ = false; // a fatal VM error asked to end the level
+    bool keep_running_ = false;
     std::string map_;
     World *world_ = nullptr;
 };

@@ -13,8 +13,7 @@ ServerWorld::ServerWorld(ServerHost &server)
     if (server_.vm().give_func_ptrs)
         server_.vm().give_func_ptrs(&server_.table(), &server_.globals());
     firing_.set_script_runner([this](int32_t index, const std::string &code) {
-        if (server_.vm().execute)
-            server_.vm().execute(index, code.c_str());
+        server_.execute_code(index, code);
     });
     server_.set_world(&world_);
     register_world_commands(server_.console(), world_, firing_);

@@ -29,7 +29,8 @@ void register_world_commands(Console &console, World &world, TargetFiring &firin
         }
         if (firing.fire(words[1].c_str(), world.world_entity(), 0, 0.0f) == 0)
             console.printf("devhost: fire: no entity is named \"%s\"\n", words[1].c_str());
-    });
+    },
+        "fire <target>: fires the target in the server's world, as a level's trigger does");
     console.add_command("vgui_dashboard_response", [&console, &world, &firing](const std::vector<std::string> &words) {
         int32_t puzzle = 0, code = 0;
         if (words.size() < 3 || !parse_int32(words[1], puzzle) || !parse_int32(words[2], code)) {
@@ -40,7 +41,9 @@ void register_world_commands(Console &console, World &world, TargetFiring &firin
         const std::string target = "dashboard_" + std::to_string(puzzle);
         if (firing.fire(target.c_str(), world.world_entity(), code, 0.0f) == 0)
             console.printf("devhost: no entity is named \"%s\"\n", target.c_str());
-    });
+    },
+        "vgui_dashboard_response <puzzle> <code>: the dashboard's answer\n"
+        "It is logged, then dashboard_<puzzle> is fired with the code.");
 }
 
 } // namespace devhost

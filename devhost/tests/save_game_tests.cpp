@@ -30,8 +30,11 @@ namespace fs = std::filesystem;
 
 // Start() schedules two timers, a delayed firing of the gate by the hero and
 // sets a flag; each timer says when it ran.
-// StartTimers() needs no world.
-const char *const level_script = "function StartTimers()\n"
+// StartTimers() needs no world. Press() starts a countdown on the periodic
+// timer, as a button's script does.
+const char *const level_script = "function Press() SetTimer('Countdown', 1.0) end\n"
+                                 "function Countdown() ConPrint('countdown') end\n"
+                                 "function StartTimers()\n"
                                  "  CallFunction('Late', 2.0)\n"
                                  "  CallFunction('Early', 0.5)\n"
                                  "  flags.SetInteger('keys', 3, 2)\n"
@@ -130,6 +133,28 @@ TEST_F(SaveGameTest, ALoadedGameContinuesWhereItStoppedNothingLostNothingRunTwic
     EXPECT_EQ(count_of(console.log(), gate_fired), 1u) << console.log();
     EXPECT_TRUE(world.state(2).open);
     EXPECT_EQ(pending_timers(), 0);
+}
+
+TEST_F(SaveGameTest, ACountdownOnThePeriodicTimerGoesOnAfterLoadFromWhereItWas) {
+    console.execute("call Press");
+    frames(1); // time 1.1: the first call (1 s after the last, at 0), the next after 2.1
+    ASSERT_EQ(count_of(console.log(), "countdown"), 1u) << console.log();
+    frames(3); // time 1.4
+    console.execute("save slot");
+    ASSERT_NE(console.log().find("save: saved slot (0 delayed firings, 1 timers, "), std::string::npos)
+        << "the setting travels as one timer element: " << console.log();
+
+    console.execute("map level"); // another level start forgets the countdown
+    console.clear_log();
+    console.execute("load slot");
+    ASSERT_NE(console.log().find("load: loaded slot (map level, time 1.40)"), std::string::npos) << console.log();
+    frames(6); // time 2.0
+    EXPECT_EQ(count_of(console.log(), "countdown"), 0u) << "called before its interval was up";
+    frames(3); // time 2.3
+    EXPECT_EQ(count_of(console.log(), "countdown"), 1u) << "the countdown did not resume: " << console.log();
+    frames(10); // time 3.3
+    EXPECT_EQ(count_of(console.log(), "countdown"), 2u) << console.log();
+    EXPECT_EQ(count_of(console.log(), "VM ERROR"), 0u) << console.log();
 }
 
 TEST_F(SaveGameTest, Quickload2LoadsTheNewestSave) {

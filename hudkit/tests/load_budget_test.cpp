@@ -3,6 +3,7 @@
 // it each is a file that does not load, with a message saying why. The next
 // level starts afresh.
 #include "interface/host_calls.h"
+#include "interface/startup.h"
 #include "resources/bitmap_cache.h"
 #include "resources/font_list.h"
 #include "resources/load_budget.h"
@@ -41,6 +42,11 @@ class LoadBudget : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(host.connect());
+        // The font files' names follow the screen width of the last level
+        // load, which an earlier test in the same process may have left at
+        // another width: this level is 640 wide.
+        host.width = 640;
+        hudkit::init();
         hudkit::reset_load_budget();
         const std::string huge = flat_tga(largest_side, largest_side);
         for (const char *name : {"a", "b", "c"})

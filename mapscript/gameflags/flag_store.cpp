@@ -36,6 +36,10 @@ struct index_entry {
 
 flag_list store;
 
+// Saving's place in the list (list_element.h): forgotten on every insert,
+// erase and clear, which shift the numbers or free its record.
+list_cursor<game_flag> save_cursor;
+
 // Each key views the name inside its entry's first record (records never
 // move, and their names never change while they live). When the first record
 // changes, the key moves with it: a key must never view a freed record.
@@ -74,6 +78,7 @@ void make_first(flag_index_map::iterator entry, flag_list::iterator record) {
 void insert_at_head(const game_flag &flag) {
     vm_memory_hold charge(flag_record_bytes);
     store.push_front(flag);
+    save_cursor.forget();
     auto it = store.begin();
     try {
         auto [entry, added] = name_index.try_emplace(flag_key(it->name), index_entry{it, 0});
@@ -103,6 +108,7 @@ flag_list::iterator erase_record(flag_list::iterator it) {
         make_first(entry, later);
     }
     store.erase(it);
+    save_cursor.forget();
     vm_memory_release(flag_record_bytes);
     return next;
 }
@@ -169,11 +175,12 @@ void flag_clear() {
     vm_memory_release(store.size() * flag_record_bytes);
     name_index.clear();
     store.clear();
+    save_cursor.forget();
 }
 
 int32_t flag_count() { return static_cast<int32_t>(store.size()); }
 
-const game_flag *flag_at(int32_t number) { return list_element(store, number); }
+const game_flag *flag_at(int32_t number) { return save_cursor.at(store, number); }
 
 void flag_for_each(const std::function<void(const game_flag &)> &visit) {
     for (const game_flag &flag : store)

@@ -1,6 +1,7 @@
 // timers_tests.cpp - one-shot timers, delayed target firings and the periodic
 // timer: the walk's order, re-entrant changes during a walk, name cuts, the
-// smallest delay and SetTimer's fallbacks.
+// smallest delay and SetTimer's fallbacks; 1e5 pending records drained one
+// think at a time.
 #include "fake_host.h"
 #include "gameflags/flag_store.h"
 #include "vm/vm_state.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -184,6 +186,89 @@ TEST_F(Timers, RestoredRecordsEarlierThanEverythingPendingStillComeDue) {
     think_at(20.0f);
     EXPECT_EQ(log(), "AA") << "the dropped timer C ran";
     EXPECT_EQ(host.fired.size(), 1u) << "the dropped firing ran";
+}
+
+// The order of one think, script by script: newest first among equal due
+// times and among mixed ones, restored NaN due times due at every think,
+// timers a run adds waiting even when due.
+TEST_F(Timers, EachThinkRunsTheDueTimersNewestFirstAndOnlyThose) {
+    const float nan = std::nanf("");
+    // At this host time a 1 ms delay rounds to nothing in float: a timer
+    // added with it is due the moment it is made.
+    const float late = 100000.0f;
+    struct Case {
+        const char *what;
+        const char *script;                      // beside A, B and C
+        std::vector<std::pair<const char *, float>> restored; // oldest first, due times absolute
+        std::vector<float> thinks;
+        const char *log; // '|' after every think
+    } cases[] = {
+        {"equal due times", "", {{"A", 1}, {"B", 1}, {"C", 1}}, {1, 1}, "CBA||"},
+        {"mixed due times", "", {{"A", 3}, {"B", 1}, {"C", 2}}, {0.5f, 2, 3}, "|CB|A|"},
+        {"NaN due times are due at once", "", {{"A", 5}, {"B", nan}, {"C", nan}}, {0, 5}, "CB|A|"},
+        {"a timer added during the walk waits, even when due",
+         "function A() note('A') CallFunction('B', 0.001) end\n",
+         {{"A", late}, {"C", late}},
+         {late, late, late},
+         "CA|B||"},
+        {"a timer that adds itself runs once a think",
+         "function A() note('A') CallFunction('A', 0.001) end\n",
+         {{"A", late}},
+         {late, late, late},
+         "A|A|A|"},
+    };
+    for (const Case &c : cases) {
+        load_logging(c.script);
+        host.globals.time = 0.0f;
+        for (const auto &[name, due] : c.restored) {
+            vm_timer_element element{};
+            std::snprintf(element.name, sizeof element.name, "%s", name);
+            element.due = due;
+            ASSERT_EQ(VM_Restore_Element(VM_ELEMENT_TIMER, &element), 1) << c.what;
+        }
+        std::string seen;
+        for (float time : c.thinks) {
+            think_at(time);
+            seen = log();
+            lua_pushstring(vm.L, (seen + "|").c_str());
+            lua_setglobal(vm.L, "log");
+        }
+        EXPECT_EQ(log(), c.log) << c.what;
+        clear();
+    }
+}
+
+// 1e5 timers and as many firings, due one per think: each think runs its one
+// timer and its one firing, at about the same cost at any length (a visit of
+// every record per think would take minutes).
+TEST_F(Timers, OneHundredThousandPendingRecordsDrainOneEachThinkInOrder) {
+    constexpr int held = 100000;
+    ASSERT_EQ(load("ran = 0 last = -1\n"
+                   "function due() ran = ran + 1 end\n"),
+              1);
+    // Record i is due at (i * 7919) % held: a permutation, so one of each
+    // comes due at every whole second.
+    for (int i = 0; i < held; ++i) {
+        const float due = static_cast<float>((static_cast<long>(i) * 7919) % held);
+        vm_timer_element timer{};
+        std::strcpy(timer.name, "due");
+        timer.due = due;
+        vm_delayed_fire_element firing{};
+        std::snprintf(firing.target, sizeof firing.target, "t%d", static_cast<int>(due));
+        firing.activator = 1;
+        firing.due = due;
+        ASSERT_EQ(VM_Restore_Element(VM_ELEMENT_TIMER, &timer), 1);
+        ASSERT_EQ(VM_Restore_Element(VM_ELEMENT_DELAYED_FIRE, &firing), 1);
+    }
+    for (int t = 0; t < held; ++t) {
+        think_at(static_cast<float>(t));
+        ASSERT_EQ(host.fired.size(), static_cast<size_t>(t + 1)) << "think " << t;
+        ASSERT_EQ(host.fired.back().target, "t" + std::to_string(t));
+        ASSERT_EQ(count_timers(), held - 1 - t);
+    }
+    EXPECT_EQ(count_delayed(), 0);
+    ASSERT_EQ(VM_Execute(0, "assert(ran == 100000, ran)"), 1);
+    EXPECT_EQ(host.console, "");
 }
 
 // ---- delayed firings -------------------------------------------------------

@@ -1,11 +1,13 @@
 // vm_save.cpp - the save and restore exports: counts, one element at a time,
-// and the drops that start a restore.
+// and the drops that start a restore. The periodic timer travels as extra
+// timer elements after the pending timers (vm_periodic_save.h).
 #include "mapscript.h"
 
 #include "gameflags/flag_store.h"
 #include "vm/host_slot.h"
 #include "vm/name_field.h"
 #include "vm/vm_memory.h"
+#include "vm/vm_periodic_save.h"
 #include "vm/vm_state.h"
 #include "vm/vm_timers.h"
 
@@ -89,6 +91,26 @@ game_flag restored_flag(const vm_flag_element &element) {
     return flag;
 }
 
+// Timer elements: the pending timers from the head, then the periodic
+// timer's pieces (vm_periodic_save.h). False past the end.
+bool save_timer_element(int32_t number, vm_timer_element &element) {
+    const int32_t wanted = number < 0 ? 0 : number;
+    const int32_t records = count_timers();
+    if (wanted < records) {
+        save_timer(*timer_at(wanted), element);
+        return true;
+    }
+    if (wanted - records >= periodic_save_pieces())
+        return false;
+    save_periodic_piece(wanted - records, element);
+    return true;
+}
+
+void restore_timer_element(const vm_timer_element &element) {
+    if (!restore_periodic_piece(element))
+        restore_timer(restored_timer(element));
+}
+
 // Adds one restored record. False when it cannot be allocated: the host
 // learns it from the result, and no exception crosses the export.
 bool restore_one(element_kind kind, const void *record) {
@@ -98,7 +120,7 @@ bool restore_one(element_kind kind, const void *record) {
             restore_delayed(restored_delayed_fire(*static_cast<const vm_delayed_fire_element *>(record)));
             return true;
         case element_kind::timer:
-            restore_timer(restored_timer(*static_cast<const vm_timer_element *>(record)));
+            restore_timer_element(*static_cast<const vm_timer_element *>(record));
             return true;
         case element_kind::flag:
             flag_restore(restored_flag(*static_cast<const vm_flag_element *>(record)));
@@ -117,7 +139,7 @@ MAPSCRIPT_API int32_t VM_Save_Begin(int32_t *delayed_fires, int32_t *timers, int
     if (delayed_fires)
         *delayed_fires = count_delayed();
     if (timers)
-        *timers = count_timers();
+        *timers = count_timers() + periodic_save_pieces();
     if (flags)
         *flags = flag_count();
     return 1;
@@ -133,12 +155,8 @@ MAPSCRIPT_API int32_t VM_Save_Element(int32_t kind, int32_t number, void *record
             save_delayed_fire(*found, *static_cast<vm_delayed_fire_element *>(record));
         return found ? 1 : 0;
     }
-    case element_kind::timer: {
-        const vm_timer *found = timer_at(number);
-        if (found)
-            save_timer(*found, *static_cast<vm_timer_element *>(record));
-        return found ? 1 : 0;
-    }
+    case element_kind::timer:
+        return save_timer_element(number, *static_cast<vm_timer_element *>(record)) ? 1 : 0;
     case element_kind::flag: {
         const game_flag *found = flag_at(number);
         if (found)

@@ -34,6 +34,15 @@ Font::Font(const char *name, const void *data, int length, int tall, int wide, f
         glyphs_ = system_glyphs(name, tall, weight, italic);
 }
 
+Font::Font(const char *name, std::unique_ptr<GlyphSet> glyphs) : name_(name ? name : ""), glyphs_(std::move(glyphs)) {}
+
+std::unique_ptr<Font> Font::fromFile(const char *name, const std::string &path, int tall, int weight) {
+    std::unique_ptr<GlyphSet> glyphs = render_font_file(path, tall, weight);
+    if (!glyphs)
+        return nullptr;
+    return std::unique_ptr<Font>(new Font(name, std::move(glyphs)));
+}
+
 Font::~Font() = default;
 
 void Font::getTextSize(const char *text, int &wide, int &tall) const {

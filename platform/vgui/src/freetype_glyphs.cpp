@@ -8,10 +8,13 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MULTIPLE_MASTERS_H
+#include FT_SYNTHESIS_H
 
 #include <algorithm>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace vgui {
 
@@ -32,6 +35,12 @@ struct FaceFree {
 using LibraryPtr = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryFree>;
 using FacePtr = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceFree>;
 
+constexpr int bold_weight = 700;
+constexpr FT_ULong weight_axis_tag = FT_MAKE_TAG('w', 'g', 'h', 't');
+
+// How the glyphs are made bolder than the face draws them.
+enum class Boldness { as_drawn, synthetic };
+
 int round_26_6(FT_Pos value) { return static_cast<int>((value + subpixels / 2) / subpixels); }
 
 void copy_coverage(const FT_Bitmap &bitmap, int top, Glyph &glyph) {
@@ -44,9 +53,19 @@ void copy_coverage(const FT_Bitmap &bitmap, int top, Glyph &glyph) {
     }
 }
 
-Glyph render_glyph(FT_Face face, uint32_t code_point, int tall, int ascent) {
+// Loads and renders one glyph into the face's slot; false when it has none.
+bool load_glyph(FT_Face face, uint32_t code_point, Boldness boldness) {
+    if (boldness == Boldness::as_drawn)
+        return FT_Load_Char(face, code_point, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) == 0;
+    if (FT_Load_Char(face, code_point, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0)
+        return false;
+    FT_GlyphSlot_Embolden(face->glyph);
+    return FT_Render_Glyph(face->glyph, FT_RENDER_MODE_LIGHT) == 0;
+}
+
+Glyph render_glyph(FT_Face face, uint32_t code_point, int tall, int ascent, Boldness boldness) {
     Glyph glyph;
-    if (code_point == 0 || FT_Load_Char(face, code_point, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
+    if (code_point == 0 || !load_glyph(face, code_point, boldness))
         return glyph;
     FT_GlyphSlot slot = face->glyph;
     glyph.advance = round_26_6(slot->advance.x);
@@ -67,9 +86,38 @@ Glyph render_glyph(FT_Face face, uint32_t code_point, int tall, int ascent) {
     return glyph;
 }
 
+// A variable font's weight axis set to `weight`, within the axis's range;
+// false when the face has no such axis.
+bool set_weight_axis(FT_Library library, FT_Face face, int weight) {
+    FT_MM_Var *axes = nullptr;
+    if (!FT_HAS_MULTIPLE_MASTERS(face) || FT_Get_MM_Var(face, &axes) != 0)
+        return false;
+    std::vector<FT_Fixed> coords(axes->num_axis);
+    bool found = false;
+    for (FT_UInt i = 0; i < axes->num_axis; ++i) {
+        const FT_Var_Axis &axis = axes->axis[i];
+        coords[i] = axis.def;
+        if (axis.tag == weight_axis_tag) {
+            coords[i] = std::clamp<FT_Fixed>(static_cast<FT_Fixed>(weight) * 65536, axis.minimum, axis.maximum);
+            found = true;
+        }
+    }
+    if (found)
+        found = FT_Set_Var_Design_Coordinates(face, axes->num_axis, coords.data()) == 0;
+    FT_Done_MM_Var(library, axes);
+    return found;
+}
+
+Boldness boldness_for(FT_Library library, FT_Face face, int weight) {
+    if (weight <= 0 || set_weight_axis(library, face, weight))
+        return Boldness::as_drawn;
+    const bool face_is_bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    return weight >= bold_weight && !face_is_bold ? Boldness::synthetic : Boldness::as_drawn;
+}
+
 } // namespace
 
-std::unique_ptr<GlyphSet> render_font_file(const std::string &path, int tall) {
+std::unique_ptr<GlyphSet> render_font_file(const std::string &path, int tall, int weight) {
     tall = std::clamp(tall, min_tall, max_tall);
     FT_Library raw_library = nullptr;
     if (path.empty() || FT_Init_FreeType(&raw_library) != 0)
@@ -79,6 +127,7 @@ std::unique_ptr<GlyphSet> render_font_file(const std::string &path, int tall) {
     if (FT_New_Face(library.get(), path.c_str(), 0, &raw_face) != 0)
         return nullptr;
     FacePtr face(raw_face);
+    const Boldness boldness = boldness_for(library.get(), face.get(), weight);
     // REAL_DIM: the requested height is ascender minus descender, the cell
     // height in which the toolkit lays lines out.
     FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, static_cast<FT_Long>(tall) * subpixels, 0, 0};
@@ -89,7 +138,7 @@ std::unique_ptr<GlyphSet> render_font_file(const std::string &path, int tall) {
     set->tall = tall;
     for (int c = 0; c < 256; ++c)
         set->glyphs[static_cast<size_t>(c)] =
-            render_glyph(face.get(), cp1251_to_unicode(static_cast<unsigned char>(c)), tall, ascent);
+            render_glyph(face.get(), cp1251_to_unicode(static_cast<unsigned char>(c)), tall, ascent, boldness);
     return set;
 }
 

@@ -49,6 +49,10 @@ public:
          bool strikeout, bool symbol);
     Font(const char *name, const void *data, int length, int tall, int wide, float rotation, int weight,
          bool italic, bool underline, bool strikeout, bool symbol);
+    // A font drawn from one font file (TrueType or OpenType) that FreeType
+    // reads; `weight` as render_font_file takes it (0: the face as it is).
+    // Null when the file is no font FreeType reads.
+    static std::unique_ptr<Font> fromFile(const char *name, const std::string &path, int tall, int weight);
     ~Font();
     Font(const Font &) = delete;
     Font &operator=(const Font &) = delete;
@@ -62,6 +66,8 @@ public:
     const Glyph &getGlyph(unsigned char c) const;
 
 private:
+    Font(const char *name, std::unique_ptr<GlyphSet> glyphs);
+
     std::string name_;
     bool bitmap_ = false;
     std::unique_ptr<GlyphSet> glyphs_;
