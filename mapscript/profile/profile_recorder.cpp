@@ -113,6 +113,7 @@ recorder::recorder(double event_cost_ns)
     data_.nodes.reserve(1024);
     data_.nodes.push_back(tree_node{});
     data_.events.reserve(1 << 16);
+    find_next_dear_event();
     stack_.reserve(256);
     last_now_ = raw_ns();
     data_.first_ns = last_now_;
@@ -147,19 +148,32 @@ int64_t recorder::now() {
 }
 
 void recorder::event(int function, bool open, int64_t at) {
-    if (data_.events_truncated)
-        return;
-    if (data_.events.size() >= max_events) {
-        data_.events_truncated = true;
+    auto &events = data_.events;
+    if (events.size() == next_dear_event_) [[unlikely]] {
+        if (data_.events_truncated || events.size() >= max_events) {
+            data_.events_truncated = true;
+            return;
+        }
+        dear_ = true;
+        events.push_back(timeline_event{at, function, open});
+        find_next_dear_event();
         return;
     }
-    // A new page of the timeline, or a grown one: the kernel's or the
-    // copy's time is the profiler's.
+    events.push_back(timeline_event{at, function, open});
+}
+
+// The next event that starts a page of the timeline or grows it: the
+// kernel's or the copy's time is then the profiler's. Past the bound, none
+// is written any more.
+void recorder::find_next_dear_event() {
     auto &events = data_.events;
-    if (events.size() == events.capacity() ||
-        (reinterpret_cast<uintptr_t>(events.data() + events.size()) & (page_size - 1)) < sizeof(timeline_event))
-        dear_ = true;
-    data_.events.push_back(timeline_event{at, function, open});
+    if (events.size() >= max_events) {
+        next_dear_event_ = events.size();
+        return;
+    }
+    uintptr_t next = reinterpret_cast<uintptr_t>(events.data() + events.size());
+    size_t to_page = ((page_size - (next & (page_size - 1))) & (page_size - 1)) / sizeof(timeline_event);
+    next_dear_event_ = std::min({events.size() + to_page, events.capacity(), max_events});
 }
 
 int recorder::add_function(const std::string &key, function_stats stats) {

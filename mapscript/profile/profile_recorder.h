@@ -147,6 +147,7 @@ private:
     void end_span(bool last);
     void keep_frame(frame_record frame);
     void event(int function, bool open, int64_t at);
+    void find_next_dear_event();
 
     profile_data data_;
     std::vector<shadow_frame> stack_;
@@ -169,6 +170,7 @@ private:
     int64_t last_raw_ns_ = 0; // the clock as read at the last now()
     int last_entry_function_ = 0;
     bool dear_ = false; // the running event costs more than the calibration holds
+    size_t next_dear_event_ = 0; // the index of the timeline's next dear event
     int64_t window_start_ns_ = 0, window_cpu_start_ns_ = 0;
     double ns_per_tick_;
     int64_t cost_fixed_;
