@@ -147,7 +147,7 @@ int64_t recorder::now() {
     return t;
 }
 
-void recorder::event(int function, bool open, int64_t at) {
+[[gnu::always_inline]] inline void recorder::event(int function, bool open, int64_t at) {
     auto &events = data_.events;
     if (events.size() == next_dear_event_) [[unlikely]] {
         if (data_.events_truncated || events.size() >= max_events) {
@@ -244,7 +244,9 @@ int recorder::name_function(lua_State *L, lua_Debug *ar) {
 
 // The function of the event, from the closure's address once it has been
 // seen and anchored; named (and anchored, while there is room) otherwise.
-int recorder::function_of(lua_State *L, lua_Debug *ar) {
+// Inlined into the hook, as the other steps of every event: a call each
+// would be a good part of an event's cost.
+[[gnu::always_inline]] inline int recorder::function_of(lua_State *L, lua_Debug *ar) {
     lua_getinfo(L, "f", ar);
     const void *closure = lua_topointer(L, -1);
     // Closures are allocated on 8-byte boundaries at least.
@@ -253,6 +255,12 @@ int recorder::function_of(lua_State *L, lua_Debug *ar) {
         lua_pop(L, 1);
         return cached.function;
     }
+    return function_seen_first(L, ar, closure, cached);
+}
+
+// Not in the last-seen table: from the table of all, or named and anchored.
+[[gnu::noinline]] int recorder::function_seen_first(lua_State *L, lua_Debug *ar, const void *closure,
+                                                    seen_closure &cached) {
     auto found = by_pointer_.find(closure);
     if (found != by_pointer_.end()) {
         lua_pop(L, 1);
@@ -279,10 +287,14 @@ int recorder::function_of(lua_State *L, lua_Debug *ar) {
     return id;
 }
 
-int recorder::child_node(int parent, int function) {
+[[gnu::always_inline]] inline int recorder::child_node(int parent, int function) {
     tree_node &p = data_.nodes[parent];
-    if (p.last_child_function == function)
+    if (p.last_child_function == function) [[likely]]
         return p.last_child;
+    return new_child_node(parent, function);
+}
+
+[[gnu::noinline]] int recorder::new_child_node(int parent, int function) {
     uint64_t key = (static_cast<uint64_t>(parent) << 32) | static_cast<uint32_t>(function);
     int child = parent; // past the bound: counted to the caller
     auto found = children_.find(key);
@@ -302,7 +314,7 @@ int recorder::child_node(int parent, int function) {
     return child;
 }
 
-void recorder::push(lua_State *L, int depth, int function, int64_t at) {
+[[gnu::always_inline]] inline void recorder::push(lua_State *L, int depth, int function, int64_t at) {
     int parent = stack_.empty() ? 0 : stack_.back().node;
     int node = child_node(parent, function);
     data_.nodes[node].calls++;
@@ -313,7 +325,7 @@ void recorder::push(lua_State *L, int depth, int function, int64_t at) {
     event(function, true, at);
 }
 
-void recorder::pop(int64_t at) {
+[[gnu::always_inline]] inline void recorder::pop(int64_t at) {
     const shadow_frame top = stack_.back();
     stack_.pop_back();
     int64_t inclusive = at - top.start_ns;

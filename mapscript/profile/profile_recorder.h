@@ -136,7 +136,10 @@ private:
 
     int64_t raw_ns() const;
     int64_t now();
+    struct seen_closure;
     int function_of(lua_State *L, lua_Debug *ar);
+    int function_seen_first(lua_State *L, lua_Debug *ar, const void *closure, seen_closure &cached);
+    int new_child_node(int parent, int function);
     int name_function(lua_State *L, lua_Debug *ar);
     int add_function(const std::string &key, function_stats stats);
     int child_node(int parent, int function);
