@@ -38,6 +38,11 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 
+# The profile viewer's schema check runs on node; a machine that has node and
+# npm from elsewhere keeps them (Debian's npm conflicts with other builds of node).
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
+
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get "$@"; }
