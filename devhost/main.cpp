@@ -6,6 +6,7 @@
 //           [--client] [--width <px>] [--height <px>] [--png <file>]
 //           [--shots <folder>] [--watch] [--debug-port <n>] [--debug-wait]
 //           [--console] [--keep-running]
+//           [--profile <file>]
 //
 // It loads the scripting plug-in, starts the map, queues the --exec lines,
 // runs the server frames and stops early when the level ends. With --client
@@ -34,6 +35,10 @@
 // run. --keep-running keeps the level going after a script error (the error
 // and its stack are printed as ever).
 //
+// --profile <file> runs "profile start <file>" before the level loads: the
+// script profiler records from the script's main body on and, when the dev
+// host ends, writes <file>.txt, .json and .svg.
+//
 // Exit status: 0 when the level ran (all its frames, or until it ended
 // itself); 1 when it did not: its script did not load, a fatal VM error
 // ended it, a plug-in did not load or the PNG was not written; 2 for a bad
@@ -43,6 +48,7 @@
 #include "console_input.h"
 #include "game_folder.h"
 #include "numbers.h"
+#include "server/profile_command.h"
 #include "server/script_reload.h"
 #include "server/server_host.h"
 #include "server/server_world.h"
@@ -73,6 +79,7 @@ struct Options {
     bool client = false;
     bool watch = false;
     int32_t debug_port = -1; // -1: ms_debug_port left alone
+    std::string profile;     // --profile's file; empty: no profile
     bool debug_wait = false;
     bool console = false;
     bool keep_running = false;
@@ -110,7 +117,8 @@ void usage() {
                "               [--plugins <folder>] [--exec \"<console line>\"]... [--quiet]\n"
                "               [--client] [--width <px>] [--height <px>] [--png <file>]\n"
                "               [--shots <folder>] [--watch] [--debug-port <n>] [--debug-wait]\n"
-               "               [--console] [--keep-running]\n",
+               "               [--console] [--keep-running]\n"
+               "               [--profile <file>]\n",
                stderr);
 }
 
@@ -142,6 +150,8 @@ bool parse_options(int argc, char **argv, Options &options) {
             options.plugins = argv[++i];
         } else if (option == "--exec") {
             options.exec.emplace_back(argv[++i]);
+        } else if (option == "--profile") {
+            options.profile = argv[++i];
         } else if (option == "--frames" || option == "--width" || option == "--height") {
             int32_t &n = option == "--frames" ? options.frames : option == "--width" ? options.width : options.height;
             if (!devhost::parse_int32(argv[++i], n)) {
@@ -223,6 +233,8 @@ int main(int argc, char **argv) {
     }
     if (options.debug_wait)
         wait_for_debugger(server, console, options.tick);
+    if (!options.profile.empty()) // before the level, so that its script's main body is in the profile
+        console.execute(devhost::profile_start_line(options.profile));
     server.start_level(options.map); // when the script does not load, the level state says so
     if (client) // the first level's texts were loaded with the library
         server.on_level_start([&client](const std::string &map) { client->change_level("maps/" + map + ".bsp"); });

@@ -27,6 +27,7 @@ packages=(
   unzip                             # the install tests unpack the Windows kit
   nlohmann-json3-dev                # JSON of the script debugger's protocol
   qemu-user                         # runs the i686 Linux build's tests (the kernel refuses 32-bit programs)
+  librsvg2-bin                      # rsvg-convert: the profiler's flame graph drawn to PNG
   # The i686 Linux build's libraries, beside the 64-bit ones (multiarch i386)
   liblua5.1-0-dev:i386 libfreetype-dev:i386 libpng-dev:i386 libfontconfig-dev:i386 libpixman-1-dev:i386
   libdeflate-dev:i386 libedit-dev:i386
@@ -36,6 +37,11 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+
+# The profile viewer's schema check runs on node; a machine that has node and
+# npm from elsewhere keeps them (Debian's npm conflicts with other builds of node).
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -73,4 +79,14 @@ if [ ! -f "$lua_src/src/lua.h" ]; then
   rm -rf "$lua_src"
   mv "$fetch"/lua5.1-*/ "$lua_src"
   rm -rf "$fetch"
+fi
+
+# The profile viewer's published file-format schema and a validator for it,
+# from the npm registry, into the build: tests run without the network.
+npm_dir=build/npm
+if [ ! -f "$npm_dir/node_modules/speedscope/dist/release/file-format-schema.json" ] ||
+   [ ! -f "$npm_dir/node_modules/ajv/package.json" ]; then
+  echo "setup: installing the profile viewer's schema and its validator (npm)"
+  mkdir -p "$npm_dir"
+  npm install --prefix "$npm_dir" --no-audit --no-fund --silent speedscope@1.25.0 ajv@8.17.1
 fi

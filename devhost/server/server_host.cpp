@@ -4,6 +4,7 @@
 
 #include "server/execute_check.h"
 #include "server/legend_command.h"
+#include "server/profile_command.h"
 #include "server/script_help_command.h"
 #include "server/level_loader.h"
 #include "server/save_game.h"
@@ -119,6 +120,7 @@ void ServerHost::register_commands() {
     register_save_commands(*this);
     register_legend_command(*this);
     register_script_help_command(console_);
+    register_profile_command(console_);
     console_.add_command("disconnect", [this](const auto &) { end_level(); },
         "disconnect: ends the level");
     console_.add_command("map", [this](const auto &words) {

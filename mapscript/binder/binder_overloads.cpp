@@ -85,6 +85,16 @@ int dispatch(lua_State *L) {
     raise_mismatch(L, *set, given < 0 ? 0 : given);
 }
 
+const char *bound_name(lua_State *L, int index) {
+    if (lua_tocfunction(L, index) != &dispatch)
+        return nullptr;
+    if (!lua_getupvalue(L, index, 2))
+        return nullptr;
+    const char *name = lua_tostring(L, -1); // anchored by the closure, which holds it
+    lua_pop(L, 1);
+    return name;
+}
+
 bool add_form(lua_State *L, int table, const char *key, const char *display, int first, const form &f) {
     lua_pushstring(L, key);
     lua_rawget(L, table);

@@ -87,4 +87,10 @@ bool add_form(lua_State *L, int table, const char *key, const char *display, int
 // upvalue 2: the display name).
 int dispatch(lua_State *L);
 
+// The name a script calls the bound function at `index` by ("vector.length",
+// "FindEntityByName"), or null when the value there is no bound function.
+// The text lives as long as the function. For the profiler: every call into
+// the host through the script API passes a dispatcher.
+const char *bound_name(lua_State *L, int index);
+
 } // namespace binder

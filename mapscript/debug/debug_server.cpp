@@ -56,6 +56,12 @@ struct server_state {
     LineGate gate;    // which functions get line events
     int hook_mask = 0; // the events the debugger's hook takes now; 0: none
     bool configured = false;
+    // A client that configures and leaves within one poll would leave the
+    // variable at 0 before the host could read the 1 (a host waiting for the
+    // debugger would wait for ever): the 0 then waits for the next poll.
+    int polls = 0;
+    int configured_at = -1;
+    bool unconfigure_next_poll = false;
 };
 
 // Never destroyed: a host that exits without unloading the library runs the
@@ -76,9 +82,18 @@ void set_hook_mask(int mask) {
 }
 
 void set_configured(bool configured) {
-    if (configured == server.configured)
+    if (configured == server.configured) {
+        server.unconfigure_next_poll = server.unconfigure_next_poll && !configured;
         return;
+    }
+    if (!configured && server.configured_at == server.polls) {
+        server.unconfigure_next_poll = true;
+        return;
+    }
+    server.unconfigure_next_poll = false;
     server.configured = configured;
+    if (configured)
+        server.configured_at = server.polls;
     if (vm.host.cvar_get && vm.host.cvar_register)
         cvar_with_number(configured_variable, configured ? 1.0f : 0.0f);
 }
@@ -182,6 +197,9 @@ void open_listener(uint16_t port) {
 } // namespace
 
 void poll() {
+    ++server.polls;
+    if (server.unconfigure_next_poll)
+        set_configured(false);
     uint16_t port = vm_debug_port();
     if (port == 0) {
         if (server.listener)

@@ -3,6 +3,7 @@
 
 #include "debug/debug_evaluate.h"
 #include "debug/debug_framing.h"
+#include "debug/debug_profile_request.h"
 #include "debug/debug_set_variable.h"
 #include "vm/vm_guard.h"
 
@@ -87,13 +88,10 @@ bool Session::serve(int wait_ms) {
         wait_ms = 0; // the rest only as far as it has come
         if (!attached_)
             ++before_attach_;
-        const bool was_configured = configured_;
         if (got == Receive::message && message.is_object() && message.value("type", "") == "request")
             dispatch(message);
         if (serving_ && resumed_)
             break; // the script runs on; later requests wait for the next poll
-        if (configured_ && !was_configured)
-            break; // the host sees the configuration before anything after it, a goodbye included
     }
     return !closed_;
 }
@@ -167,6 +165,10 @@ void Session::dispatch(const json &request) {
         return on_step(request, StepMode::out);
     if (command == "pause")
         return on_pause(request);
+    if (command == profile_command) { // the script profiler's report (debug_profile_request.h)
+        profile_answer answer = profile_response(arguments_of(request));
+        return respond(request, answer.success, answer.body, answer.message);
+    }
     respond(request, false, nullptr, "unknown command \"" + command + "\"");
 }
 

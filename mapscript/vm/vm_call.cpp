@@ -4,6 +4,7 @@
 
 #include "vm/vm_error.h"
 #include "vm/vm_guard.h"
+#include "vm/vm_profiler.h"
 #include "vm/vm_state.h"
 
 #include <cstddef>
@@ -114,6 +115,7 @@ void vm_run_periodic() {
         // The call may replace the name (SetTimer), so call with a copy.
         char name[vm_periodic_name_size];
         std::memcpy(name, vm.periodic_name, sizeof name);
+        vm_profile_entry entry(vm_entry_kind::periodic, name);
         call_script_function(name);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "vm/vm_call.h"
 #include "vm/vm_debugger.h"
+#include "vm/vm_profiler.h"
 #include "vm/vm_error.h"
 #include "vm/vm_guard.h"
 #include "vm/vm_load.h"
@@ -87,6 +88,7 @@ MAPSCRIPT_API int32_t VM_LoadScript(const char *name) {
     vm_reset_for_load();
     vm_settings_refresh();
     vm_debugger().poll(); // the port opens before the first load, so its main body can be debugged
+    vm_profiler().poll();
     return load_script(name) ? 1 : 0;
 }
 
@@ -96,6 +98,7 @@ MAPSCRIPT_API int32_t VM_LoadScript(const char *name) {
 [[gnu::flatten]] MAPSCRIPT_API int32_t VM_CallFunction(const char *name) {
     if (!vm_ready("VM_CallFunction"))
         return 0;
+    vm_profile_entry entry(vm_entry_kind::call, name);
     call_script_function(name);
     return 1;
 }
@@ -111,6 +114,7 @@ MAPSCRIPT_API int32_t VM_Execute(int32_t entity_index, const char *code) {
     // Everything below the entry level is left alone; called from the host's
     // frame, the entry level is 0 and the stack ends empty.
     int base = lua_gettop(L);
+    vm_profile_entry entry(vm_entry_kind::execute, nullptr);
     // The code comes from the level: text only, as every script's load.
     int status = vm_load_text(L, vm.execute_buffer, std::strlen(vm.execute_buffer), vm.execute_buffer);
     if (status == 0)
@@ -133,6 +137,8 @@ MAPSCRIPT_API int32_t VM_Think(void) {
         return 1;
     think_scope scope;
     vm_debugger().poll();
+    vm_profiler().poll();
+    vm_profile_frame profiled;
     vm_frame_scope frame; // the frame's script work shares one budget
     fire_due_delayed();
     run_due_timers();

@@ -6,6 +6,7 @@
 #include "vm/host_slot.h"
 #include "vm/vm_compile_cause.h"
 #include "vm/vm_debugger.h"
+#include "vm/vm_profiler.h"
 #include "vm/vm_error.h"
 #include "vm/vm_guard.h"
 #include "vm/vm_script_loaders.h"
@@ -157,8 +158,10 @@ bool load_script(const char *name) {
         size = relined.size();
     }
     int status = luaL_loadbinary(L, chunk, size, chunk_name);
-    if (status == 0)
+    if (status == 0) {
+        vm_profile_entry entry(vm_entry_kind::load, name);
         status = vm_pcall(L, 0, 0);
+    }
     report_status(status != 0 ? 1 : 0, vm_severity::fatal);
     buffers.release();
     return true;

@@ -46,6 +46,9 @@ const ms_cvar *traceback_variable = &no_traceback;
 // The debugger's variables: read only when the VM polls for a client.
 const ms_cvar *debug_port_variable = nullptr;
 const ms_cvar *debug_token_variable = nullptr;
+// The profiler's: read only when the VM polls, and when a profile stops.
+const ms_cvar *profile_variable = nullptr;
+const ms_cvar *profile_file_variable = nullptr;
 converted_setting<uint32_t> budget{&no_budget, std::bit_cast<uint32_t>(default_budget_value), vm_default_budget_ms};
 converted_setting<size_t> memory{&no_memory, std::bit_cast<uint32_t>(default_memory_value),
                                  size_t{vm_default_memory_mb} << bytes_per_mb_shift};
@@ -90,6 +93,8 @@ void vm_settings_refresh() {
     memory.variable = find_variable("ms_script_memory_mb", &no_memory);
     debug_port_variable = find_variable("ms_debug_port", nullptr);
     debug_token_variable = find_variable("ms_debug_token", nullptr);
+    profile_variable = find_variable("ms_profile", nullptr);
+    profile_file_variable = find_variable("ms_profile_file", nullptr);
     convert_budget();
     convert_memory();
 }
@@ -121,4 +126,12 @@ const char *vm_debug_token() {
     if (!debug_token_variable || !debug_token_variable->string)
         return "";
     return debug_token_variable->string;
+}
+
+bool vm_profile_wanted() { return profile_variable && profile_variable->value > 0.0f; }
+
+const char *vm_profile_file() {
+    if (!profile_file_variable || !profile_file_variable->string)
+        return "";
+    return profile_file_variable->string;
 }

@@ -13,6 +13,12 @@
 //                         on; 0 (also without the variable): no debugger.
 //   ms_debug_token        the token a debugger client must give; empty
 //                         (also without the variable): a fresh random one.
+//   ms_profile            1 (any value above 0): the script profiler records,
+//                         from the next server frame or script load; back to
+//                         0 it stops and reports (mapscript/profile).
+//   ms_profile_file       where a stopped profile is written: <file>.txt,
+//                         <file>.json (the viewer's format) and <file>.svg;
+//                         empty: the report goes to the console.
 //
 // The variables are the server operator's. Scripts cannot set or create them
 // (vm_cvar.h); only the host can tell the operator's console lines from a
@@ -61,3 +67,9 @@ uint16_t vm_debug_port();
 
 // The token set by the host, or "" for a fresh one.
 const char *vm_debug_token();
+
+// Whether the operator wants the profiler recording; read when the VM polls.
+bool vm_profile_wanted();
+
+// The base name the operator set for the profile's files, or "".
+const char *vm_profile_file();

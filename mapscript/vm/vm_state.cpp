@@ -4,6 +4,7 @@
 #include "api/api_register.h"
 #include "hostlua.h"
 #include "vm/vm_debugger.h"
+#include "vm/vm_profiler.h"
 #include "vm/vm_guard.h"
 #include "vm/vm_bounded_library.h"
 #include "vm/vm_guard_library.h"
@@ -75,6 +76,7 @@ void vm_process_detach() {
     if (!vm.created)
         return;
     vm_debugger().shutdown();
+    vm_profiler().shutdown();
     vm_guard_close_state(); // the watchdog must not touch the state once it goes
     lua_close(vm.L);
     vm.L = nullptr;

@@ -8,6 +8,7 @@
 #include "vm/vm_call.h"
 #include "vm/vm_error.h"
 #include "vm/vm_memory.h"
+#include "vm/vm_profiler.h"
 #include "vm/vm_state.h"
 
 #include <cstring>
@@ -53,7 +54,10 @@ void call_function_after(const char *name, float delay) {
 }
 
 void run_due_timers() {
-    timers.run_due(vm_time, [](const vm_timer &record) { call_script_function(record.name); });
+    timers.run_due(vm_time, [](const vm_timer &record) {
+        vm_profile_entry entry(vm_entry_kind::timer, record.name);
+        call_script_function(record.name);
+    });
 }
 
 void drop_timers() { timers.drop(); }
@@ -87,8 +91,10 @@ void fire_due_delayed() {
         ms_entity *activator = record.activator;
         if (!activator && host_has(vm.host.entity_by_number, "entity_by_number"))
             activator = vm.host.entity_by_number(0);
-        if (activator)
+        if (activator) {
+            vm_profile_entry entry(vm_entry_kind::delayed, record.target);
             vm.host.fire_targets(record.target, activator, record.code, record.value);
+        }
     });
 }
 

@@ -1,0 +1,15 @@
+# check_report_rows.cmake - every regular expression of ROWS matches a line
+# of the text report REPORT (cmake -DREPORT=... -DROWS=a;b -P ...).
+file(STRINGS ${REPORT} lines)
+foreach(row IN LISTS ROWS)
+  set(found FALSE)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "${row}")
+      set(found TRUE)
+      break()
+    endif()
+  endforeach()
+  if(NOT found)
+    message(FATAL_ERROR "no line of ${REPORT} matches \"${row}\"")
+  endif()
+endforeach()
