@@ -159,7 +159,7 @@ bool write_files(const std::string &base, std::string &error) {
     }
     const profile_data &data = profile()->data();
     const std::pair<const char *, std::string> files[] = {
-        {".txt", text_report(data)}, {".json", viewer_json(data)}, {".svg", flame_svg(data)}};
+        {".txt", text_report(data, every_row)}, {".json", viewer_json(data)}, {".svg", flame_svg(data)}};
     for (const auto &[extension, text] : files) {
         if (!os::write_whole_file(base + extension, text)) {
             error = base + extension;

@@ -19,8 +19,11 @@
 
 namespace mapscript::profile {
 
-// Functions listed in a report unless asked otherwise.
+// Functions listed in a report unless asked otherwise: the console's and
+// an editor's. The report file lists every function (every_row), so a count
+// can be looked up whatever the function's share of the time.
 constexpr size_t default_report_rows = 25;
+constexpr size_t every_row = static_cast<size_t>(-1);
 
 std::string text_report(const profile_data &data, size_t rows = default_report_rows);
 std::string viewer_json(const profile_data &data);
