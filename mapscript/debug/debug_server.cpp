@@ -32,9 +32,10 @@ namespace mapscript::debug {
 
 namespace {
 
-// The variable the plug-in sets to 1 once the client has sent
-// configurationDone (0 again when it leaves): a host that waits for the
-// debugger before it loads the level reads it while calling VM_Think.
+// The variable the plug-in sets to 1 once a client has sent
+// configurationDone (0 again when another client attaches or the port
+// closes): a host that waits for the debugger before it loads the level
+// reads it while calling VM_Think.
 const char *const configured_variable = "ms_debug_configured";
 
 struct loaded_script {
@@ -55,13 +56,11 @@ struct server_state {
     std::map<std::string, std::shared_ptr<RelinedScript>, std::less<>> relined;
     LineGate gate;    // which functions get line events
     int hook_mask = 0; // the events the debugger's hook takes now; 0: none
+    // Set once a client has sent configurationDone, and kept after it leaves
+    // until another client attaches or the port closes: a host waiting for
+    // the debugger must see it, however soon the client goes.
     bool configured = false;
-    // A client that configures and leaves within one poll would leave the
-    // variable at 0 before the host could read the 1 (a host waiting for the
-    // debugger would wait for ever): the 0 then waits for the next poll.
-    int polls = 0;
-    int configured_at = -1;
-    bool unconfigure_next_poll = false;
+    bool shutting_down = false; // the host's variables may be gone
 };
 
 // Never destroyed: a host that exits without unloading the library runs the
@@ -82,19 +81,10 @@ void set_hook_mask(int mask) {
 }
 
 void set_configured(bool configured) {
-    if (configured == server.configured) {
-        server.unconfigure_next_poll = server.unconfigure_next_poll && !configured;
+    if (configured == server.configured)
         return;
-    }
-    if (!configured && server.configured_at == server.polls) {
-        server.unconfigure_next_poll = true;
-        return;
-    }
-    server.unconfigure_next_poll = false;
     server.configured = configured;
-    if (configured)
-        server.configured_at = server.polls;
-    if (vm.host.cvar_get && vm.host.cvar_register)
+    if (!server.shutting_down && vm.host.cvar_get && vm.host.cvar_register)
         cvar_with_number(configured_variable, configured ? 1.0f : 0.0f);
 }
 
@@ -114,7 +104,6 @@ void drop_session() {
     set_hook_mask(0);
     server.gate.forget(vm.L);
     sync_error_stops();
-    set_configured(false);
 }
 
 // Brings the hook and flags in line with the session after it was served.
@@ -128,7 +117,8 @@ void sync_session(bool inside = false) {
     bool attached = s && s->attached();
     set_hook_mask(attached ? server.gate.mask_for(true, s->stepping(), inside, s->breakpoints()) : 0);
     sync_error_stops();
-    set_configured(s && s->configured());
+    if (s)
+        set_configured(s->configured()); // a new client: 0 until it configures
 }
 
 void event_hook(lua_State *L, lua_Debug *ar) {
@@ -161,6 +151,7 @@ void learn_scripts(Session &session) {
 void close_listener() {
     server.doorway.clear();
     drop_session();
+    set_configured(false);
     server.listener.reset();
     server.scripts.clear();
     server.port = 0;
@@ -197,9 +188,6 @@ void open_listener(uint16_t port) {
 } // namespace
 
 void poll() {
-    ++server.polls;
-    if (server.unconfigure_next_poll)
-        set_configured(false);
     uint16_t port = vm_debug_port();
     if (port == 0) {
         if (server.listener)
@@ -323,7 +311,9 @@ void script_print(const char *text) {
 }
 
 void shutdown() {
+    server.shutting_down = true; // the host may have gone before its plug-in
     close_listener();
+    server.shutting_down = false;
     server.relined.clear(); // the Lua state and its chunks go too
     vm_guard_set_debug_errors(false);
 }
