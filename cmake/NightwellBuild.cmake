@@ -55,7 +55,8 @@ function(nw_test_timeout var seconds)
   set(${var} ${scaled} PARENT_SCOPE)
 endfunction()
 
-# nw_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT <seconds>])
+# nw_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT <seconds>]
+#         [PROPERTIES <ctest property> <value> ...])
 # builds one GoogleTest program and registers its cases with ctest. Tests
 # run with the plug-in folder and the source tree in their environment and
 # never need a display. Each case may take NW_TEST_TIMEOUT seconds unless
@@ -65,7 +66,7 @@ endfunction()
 # suite, which builds only the target nw_tsan_tests and runs ctest -L tsan.
 add_custom_target(nw_tsan_tests)
 function(nw_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT ${NW_TEST_TIMEOUT})
   endif()
@@ -101,6 +102,7 @@ function(nw_test name)
   if(T_LABELS)
     list(APPEND props LABELS ${T_LABELS})
   endif()
+  list(APPEND props ${T_PROPERTIES})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
   if("tsan" IN_LIST T_LABELS)
     add_dependencies(nw_tsan_tests ${name})

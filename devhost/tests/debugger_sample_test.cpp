@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -46,6 +47,10 @@ constexpr int tick_line = 68;
 // that runs it becomes the program).
 const char *const pid_line = "devhost-pid ";
 
+// How long a dev host may take to end its level once the checks are done:
+// a few seconds of real-time frames, on a machine whose cores are all busy.
+constexpr int program_wait_ms = 30000;
+
 // A program's console, read while it runs. A killable one is ended when it
 // is destroyed unfinished: a dev host waiting for a debugger that a failed
 // check never sends would hold the test to its time limit.
@@ -61,6 +66,7 @@ public:
                     std::lock_guard<std::mutex> lock(mutex_);
                     output_ += line;
                 }
+                ended_ = true;
             });
         if (killable) {
             std::string pid = wait_for(pid_line, dap_test::default_wait_ms);
@@ -91,6 +97,19 @@ public:
         }
     }
     // The exit status.
+    // finish(), but a killable program still running after `wait_ms` is
+    // killed first: a dev host that waits for ever fails the check that
+    // called it, with its console, instead of holding the test.
+    int finish_within(int wait_ms) {
+        for (int waited = 0; pipe_ && !ended_ && waited < wait_ms; waited += 20)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (pipe_ && !ended_ && pid_ > 0) {
+            std::fprintf(stderr, "the program was still running after %d ms; killed\n", wait_ms);
+            ::kill(pid_, SIGKILL);
+        }
+        return finish();
+    }
+
     int finish() {
         if (!pipe_)
             return status_;
@@ -107,6 +126,7 @@ private:
     std::thread reader_;
     std::mutex mutex_;
     std::string output_;
+    std::atomic<bool> ended_{false}; // the program closed its output
     int status_ = -1;
     pid_t pid_ = 0;
 };
@@ -246,7 +266,7 @@ TEST(DebuggerOnTheSample, AnEditorStopsStepsReadsAndLeaves) {
 
     // The editor goes away while the script stands still: it runs on.
     editor.close();
-    EXPECT_EQ(debugged.finish(), 0);
+    EXPECT_EQ(debugged.finish_within(program_wait_ms), 0) << debugged.output();
     EXPECT_EQ(without_debugger_lines(debugged.output()), plain.output());
 }
 
@@ -287,7 +307,7 @@ TEST(DebuggerOnTheSample, StrangersAtThePortDoNotKeepTheEditorOut) {
         refused += answer["success"] == false;
     EXPECT_LE(refused, mapscript::debug::max_messages_before_attach) << "of 200 requests without the token";
     editor.close();
-    EXPECT_EQ(debugged.finish(), 0) << debugged.output();
+    EXPECT_EQ(debugged.finish_within(program_wait_ms), 0) << debugged.output();
 }
 
 } // namespace

@@ -31,7 +31,6 @@ namespace mapscript::profile {
 
 namespace {
 
-constexpr int64_t ns_per_second = 1'000'000'000;
 
 // The registry key of the table that keeps seen closures alive while the
 // profile records: a closure's address names it only while it cannot be
