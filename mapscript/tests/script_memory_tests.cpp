@@ -206,8 +206,11 @@ TEST_F(ScriptMemory, AStoppedEntryLeavesChargesThatGoWithTheLevel) {
 // A made variable is kept, name and all, to the end of the process: a name
 // too long to be kept makes none, and nothing is charged for it.
 TEST_F(ScriptMemory, ConsoleVariableNamesAreBounded) {
-    set_variable("ms_script_memory_mb", 64.0f); // room for the long names themselves
-    set_variable("ms_script_budget_ms", 0.0f);  // 240 MiB of names to build: slow under an emulator
+    // No budgets: 240 MiB of names pass through as garbage, and when the
+    // collector gives them back (32-bit builds pace it otherwise) is not
+    // what this test is about; nor is how fast an emulator builds them.
+    set_variable("ms_script_memory_mb", 0.0f);
+    set_variable("ms_script_budget_ms", 0.0f);
     const size_t before = vm_memory_charged();
     clear();
     EXPECT_EQ(VM_Execute(0, "local long = string.rep('n', 4 * 2^20)\n"
