@@ -267,11 +267,20 @@ int error_handler(lua_State *L) {
 }
 
 // An entry of a frame whose time is up runs nothing: its function and
-// arguments make way for a nil error value, which is reported as nothing
-// (the frame's stop was reported once). Out of line: rare.
+// arguments make way for the stop's message the first time, so the frame's
+// stop is reported once even when the time ran out between two entries (or
+// before the watchdog's hook reached the running one), and for a nil error
+// value after that, which is reported as nothing. Out of line: rare.
 [[gnu::noinline]] int skip_stopped(lua_State *L, int nargs) {
     lua_pop(L, nargs + 1);
-    lua_pushnil(L);
+    if (guard.composed) {
+        lua_pushnil(L);
+        return LUA_ERRRUN;
+    }
+    std::snprintf(guard.message, sizeof guard.message, "the server frame's script work ran longer than %u ms and was stopped",
+                  static_cast<unsigned>(guard.budget_ms));
+    guard.composed = true;
+    lua_pushstring(L, guard.message);
     return LUA_ERRRUN;
 }
 
