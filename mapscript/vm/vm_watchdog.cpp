@@ -100,8 +100,11 @@ void tick(void *) {
     uint32_t budget = entry_budget_ms.load(std::memory_order_relaxed);
     if (entry_word.load(std::memory_order_acquire) != word || !spent(watch.elapsed, budget))
         return; // a budget read after the entry ended may be the next one's
-    expired_word.store(word, std::memory_order_release);
+    // Armed before it is said: whoever learns that the time is up (a host
+    // call that waits for it, a library loop that asks) finds the hook set
+    // at its next instruction.
     arm();
+    expired_word.store(word, std::memory_order_release);
 }
 
 // Out of line: the timer starts at the first entry with a budget and is
