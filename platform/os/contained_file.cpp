@@ -3,6 +3,8 @@
 // that this path lies inside the resolved root.
 #include "os/contained_file.h"
 
+#include "os/descriptor.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -18,29 +20,6 @@ constexpr mode_t new_file_mode = 0644;
 // result is resolved already, so a second link there means the tree changed
 // under us. A few rounds, then refuse.
 constexpr int most_leaf_links = 4;
-
-// Owns one descriptor and closes it on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    int release() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
 
 std::string resolved(const std::string &path) {
     char *real = ::realpath(path.c_str(), nullptr);

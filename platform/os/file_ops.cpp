@@ -1,6 +1,8 @@
 // file_ops.cpp - whole-file operations over POSIX calls.
 #include "os/file_ops.h"
 
+#include "os/descriptor.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,32 +24,6 @@ constexpr mode_t permission_bits = 0777;
 // Appended to the target's name for the copy in progress; mkostemp fills in
 // the X's so that two copies never share a file.
 constexpr char copy_in_progress_suffix[] = ".copy-XXXXXX";
-
-// Owns one descriptor and closes it on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-
-    // Closes now and reports whether the close succeeded: on some file
-    // systems a failed write only shows up here.
-    bool close_checked() {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 int open_for_replacing(const std::string &path) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, new_file_mode);
