@@ -204,8 +204,9 @@ TEST(CheckerSuggestions, ThePieceIndexAgreesWithComparingEveryName) {
 // The JSON form holds what the gcc form says, field by field.
 TEST(CheckerFormats, JsonHoldsEveryFieldOfAFinding) {
     std::vector<mscheck::finding> findings{
-        {mscheck::severity::error, "scripts/a.lua", 3, 7, "entity has no field 'x'", " (included from scripts/b.lua:2)"},
-        {mscheck::severity::warning, "maps/a.ent", 0, 0, "bad \xff byte", ""}};
+        {mscheck::severity::error, "scripts/a.lua", 3, 7, "entity has no field 'x'", " (included from scripts/b.lua:2)",
+         "unknown-field", "", 0},
+        {mscheck::severity::warning, "maps/a.ent", 0, 0, "bad \xff byte", "", "level-file-error", "", 0}};
     EXPECT_EQ(mscheck::gcc_lines(findings), "scripts/a.lua:3:7: error: entity has no field 'x' (included from "
                                              "scripts/b.lua:2)\nmaps/a.ent: warning: bad \xff byte\n");
     nlohmann::json document = nlohmann::json::parse(mscheck::json_document(findings));
@@ -229,7 +230,10 @@ TEST(CheckerFormats, FormatNames) {
     EXPECT_EQ(format, mscheck::output_format::json);
     EXPECT_TRUE(mscheck::format_named("gcc", format));
     EXPECT_EQ(format, mscheck::output_format::gcc);
-    EXPECT_FALSE(mscheck::format_named("sarif", format));
+    EXPECT_TRUE(mscheck::format_named("sarif", format));
+    EXPECT_EQ(format, mscheck::output_format::sarif);
+    EXPECT_FALSE(mscheck::format_named("xml", format));
+    EXPECT_FALSE(mscheck::format_named("SARIF", format));
 }
 
 } // namespace
