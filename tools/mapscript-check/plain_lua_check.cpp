@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -116,6 +117,13 @@ std::vector<finding> check_plain_lua(const fs::path &file, const std::string &sh
     std::string text;
     if (!read_whole(file, text)) {
         findings.push_back({severity::error, shown, 0, 0, "cannot read the file", "", rule::unreadable_file, "", 0});
+        return findings;
+    }
+    // Lua loads precompiled chunks from the same call, and its loader trusts
+    // their bytes: a file that is one is refused before it is loaded.
+    if (text.compare(0, std::strlen(LUA_SIGNATURE), LUA_SIGNATURE) == 0) {
+        findings.push_back({severity::error, shown, 0, 0, "a precompiled chunk, not Lua text", "",
+                            rule::compile_error, "", 0});
         return findings;
     }
     blank_first_line_comment(text);

@@ -315,6 +315,8 @@ const PlainCase plain_cases[] = {
     {"globals of a required module are not known", "require 'pl'\nprint(tablex.copy({}))\n", {}},
     {"globals served by an environment's metatable",
      "setmetatable(getfenv(), {__index = function(_, k) return os.getenv(k) end})\nprint(PATH)\n", {}},
+    {"a precompiled chunk is refused unread", "\x1bLua\x51\x00\x01\x04\xff\xff",
+     {"t.lua: error: a precompiled chunk, not Lua text"}},
     {"the usual mistakes", "local unused = 1\nonce = 2\n",
      {"t.lua:1:7: warning: unused local 'unused'", "t.lua:2:1: warning: global 'once' is set but never read"}},
 };
