@@ -258,7 +258,8 @@ nlohmann::json sarif_result(const fs::path &folder, const finding &f, const sari
 
 } // namespace
 
-std::string sarif_document(const std::vector<checked_folder> &checked, const std::string &tool_version) {
+std::string sarif_document(const std::vector<checked_folder> &checked, const std::string &tool_version,
+                           bool completed) {
     sarif_places places(checked);
     column_counter columns;
     nlohmann::json results = nlohmann::json::array();
@@ -266,7 +267,10 @@ std::string sarif_document(const std::vector<checked_folder> &checked, const std
         for (const finding &f : c.findings)
             results.push_back(sarif_result(c.folder, f, places, columns));
     nlohmann::json driver{{"name", "mapscript-check"}, {"version", tool_version}, {"rules", sarif_rules()}};
-    nlohmann::json run{{"tool", {{"driver", driver}}}, {"columnKind", "unicodeCodePoints"}, {"results", results}};
+    nlohmann::json run{{"tool", {{"driver", driver}}},
+                       {"invocations", nlohmann::json::array({{{"executionSuccessful", completed}}})},
+                       {"columnKind", "unicodeCodePoints"},
+                       {"results", results}};
     if (!places.bases().empty())
         run["originalUriBaseIds"] = places.bases();
     nlohmann::json document{{"$schema", sarif_schema}, {"version", "2.1.0"}, {"runs", nlohmann::json::array({run})}};

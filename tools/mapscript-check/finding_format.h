@@ -17,7 +17,8 @@
 //         folder, given as a file: URI), its line and column in code
 //         points (the file is read again to count them; bytes are kept
 //         when it no longer reads), the #include lines as related
-//         locations, and a did-you-mean as a fix that replaces the name.
+//         locations, and a did-you-mean as a fix that replaces the name;
+//         its invocation says whether every folder could be checked.
 #pragma once
 
 #include "finding.h"
@@ -47,6 +48,9 @@ struct checked_folder {
     std::vector<finding> findings;
 };
 
-std::string sarif_document(const std::vector<checked_folder> &checked, const std::string &tool_version);
+// `completed` is false when a folder could not be checked at all (no
+// scripting VM): the log's invocation then says it did not succeed.
+std::string sarif_document(const std::vector<checked_folder> &checked, const std::string &tool_version,
+                           bool completed = true);
 
 } // namespace mscheck

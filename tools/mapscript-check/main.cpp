@@ -154,9 +154,9 @@ bool parse_arguments(int argc, char **argv, options &opts, int &status) {
     return true;
 }
 
-std::string formatted(const options &opts, const std::vector<mscheck::checked_folder> &checked) {
+std::string formatted(const options &opts, const std::vector<mscheck::checked_folder> &checked, bool completed) {
     if (opts.format == mscheck::output_format::sarif)
-        return mscheck::sarif_document(checked, NW_VERSION);
+        return mscheck::sarif_document(checked, NW_VERSION, completed);
     std::vector<mscheck::finding> all;
     for (const mscheck::checked_folder &c : checked)
         all.insert(all.end(), c.findings.begin(), c.findings.end());
@@ -174,15 +174,18 @@ int main(int argc, char **argv) {
     if (!parse_arguments(argc, argv, opts, status))
         return status;
     int errors = 0;
+    bool completed = true;
     std::vector<mscheck::checked_folder> checked;
     for (const fs::path &target : opts.targets) {
         mscheck::checked_folder one;
-        if (!check_target(target, opts.plain, one))
+        if (!check_target(target, opts.plain, one)) {
             ++errors;
+            completed = false;
+        }
         errors += failures(one.findings, opts.werror);
         checked.push_back(std::move(one));
     }
-    std::string out = formatted(opts, checked);
+    std::string out = formatted(opts, checked, completed);
     std::fwrite(out.data(), 1, out.size(), stdout);
     return errors > 0 ? exit_findings : exit_clean;
 }

@@ -270,6 +270,10 @@ TEST(CheckerFormats, SarifPlacesColumnsAndFixes) {
     const nlohmann::json &run = log["runs"][0];
     EXPECT_EQ(run["tool"]["driver"]["version"], "9.9");
     EXPECT_EQ(run["columnKind"], "unicodeCodePoints");
+    EXPECT_EQ(run["invocations"][0]["executionSuccessful"], true);
+    EXPECT_EQ(nlohmann::json::parse(mscheck::sarif_document({}, "9.9", false))["runs"][0]["invocations"][0]
+                                   ["executionSuccessful"],
+              false);
     std::string base = run["originalUriBaseIds"]["GAMEFOLDER"]["uri"];
     EXPECT_EQ(base.substr(0, 8), "file:///");
     EXPECT_EQ(base.substr(base.size() - 10), "my%20game/");
