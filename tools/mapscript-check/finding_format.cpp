@@ -17,7 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char *const sarif_schema = "https://docs.oasis-open.org/sarif/sarif/v2.1.0/errata01/os/schemas/sarif-schema-2.1.0.json";
+const char *const sarif_schema =
+    "https://docs.oasis-open.org/sarif/sarif/v2.1.0/errata01/os/schemas/sarif-schema-2.1.0.json";
 const char *const base_id_stem = "GAMEFOLDER";
 
 // Bytes that are not UTF-8 (a script's own text in a message) are replaced,

@@ -74,13 +74,15 @@ std::vector<finding> level_check::check(const std::set<std::string> &script_glob
             found.push_back({severity::error, shown_, k.line, k.column,
                              "use names '" + k.value + "', which the script does not define" +
                                  (near.empty() ? "" : "; did you mean '" + near + "'?"),
-                             "", rule::missing_use_function, near, near.empty() ? 0 : static_cast<int>(k.value.size())});
+                             "", rule::missing_use_function, near,
+                             near.empty() ? 0 : static_cast<int>(k.value.size())});
         } else if (k.key == "target" && !names_.targetnames.count(k.value) && !script_targetnames.count(k.value)) {
             std::string near = closest_name(k.value, names_.targetnames);
             found.push_back({severity::warning, shown_, k.line, k.column,
                              "target '" + k.value + "' names no entity of the level" +
                                  (near.empty() ? "" : "; did you mean '" + near + "'?"),
-                             "", rule::unknown_target, near, near.empty() ? 0 : static_cast<int>(k.value.size())});
+                             "", rule::unknown_target, near,
+                             near.empty() ? 0 : static_cast<int>(k.value.size())});
         }
     }
     return found;

@@ -29,7 +29,8 @@ constexpr int exit_clean = 0;
 constexpr int exit_findings = 1;
 constexpr int exit_usage = 2;
 
-const char *const usage_line = "usage: mapscript-check [--werror] [--plain-lua] [--format=FORMAT] <game folder | script.lua>...\n";
+const char *const usage_line =
+    "usage: mapscript-check [--werror] [--plain-lua] [--format=FORMAT] <game folder | script.lua>...\n";
 const char *const help_text =
     "Checks map scripts without a server: each is compiled, read against the script API\n"
     "and its level file (maps/<name>.ent); a game folder's scripts are all checked.\n"
@@ -95,8 +96,8 @@ bool check_target(const fs::path &target, bool plain, mscheck::checked_folder &c
     bool folder_target = fs::is_directory(target, failure);
     if (plain) {
         checked.folder = folder_target ? target : target.parent_path();
-        std::vector<std::string> names =
-            folder_target ? mscheck::lua_files_below(target) : std::vector<std::string>{target.filename().generic_string()};
+        std::vector<std::string> names = folder_target ? mscheck::lua_files_below(target)
+                                                       : std::vector<std::string>{target.filename().generic_string()};
         for (const std::string &name : names) {
             std::vector<mscheck::finding> found =
                 mscheck::check_plain_lua(checked.folder / name, (checked.folder / name).generic_string());

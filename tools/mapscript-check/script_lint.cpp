@@ -250,7 +250,8 @@ private:
             learnt_.locals.resize(static_cast<size_t>(id) + 1);
         std::string text(n.text);
         if (out_ && api_names_.count(text) && !caches_itself)
-            report(severity::warning, where(n), rule::shadowed_api_name, "local '" + text + "' shadows the script API's '" + text + "'");
+            report(severity::warning, where(n), rule::shadowed_api_name,
+                   "local '" + text + "' shadows the script API's '" + text + "'");
         scopes_.back().push_back({id, text, where(n), origin, function_, loop_depth_, set});
         return id;
     }
@@ -888,7 +889,8 @@ private:
             ++l->reads;
             if (out_ && !l->set && !l->reported_unset && l->function == function_ && l->loop_depth == loop_depth_) {
                 l->reported_unset = true;
-                report(severity::warning, v.at, rule::local_used_before_set, "local '" + v.name + "' is used before it is set");
+                report(severity::warning, v.at, rule::local_used_before_set,
+                       "local '" + v.name + "' is used before it is set");
             }
             v.local = l->id;
             v.kind = kind_of_local(l->id);
@@ -1036,7 +1038,8 @@ private:
         }
         g.function_value |= given.function_literal;
         if (out_ && api_names_.count(target.name))
-            report(severity::warning, target.at, rule::replaced_api_name, "assignment replaces the script API's '" + target.name + "'");
+            report(severity::warning, target.at, rule::replaced_api_name,
+                   "assignment replaces the script API's '" + target.name + "'");
     }
 
     void write_field(const value &target, const value &given) {
@@ -1062,13 +1065,13 @@ private:
 
     // Globals given one value that is not a function, and read nowhere: not
     // by the script, not by name in a string (timers, use keys), not by a
-    // level file.
+    // level file, not by code the text does not show.
     void report_unread_globals() {
         for (const auto &[name, g] : learnt_.globals) {
             if (g.writes > 0 && out_)
                 out_->defined_globals.insert(name);
-            if (g.writes != 1 || g.reads > 0 || g.function_value || known_.literals.count(name) || known_.hidden_globals ||
-                cx_.level_uses.count(name) || api_names_.count(name))
+            if (g.writes != 1 || g.reads > 0 || g.function_value || known_.literals.count(name) ||
+                known_.hidden_globals || cx_.level_uses.count(name) || api_names_.count(name))
                 continue;
             report(severity::warning, g.first_write, rule::unread_global, "global '" + name + "' is set but never read");
         }
