@@ -5,7 +5,9 @@
 #include "resources/load_budget.h"
 #include "resources/memory_input_stream.h"
 
+#include <algorithm>
 #include <new>
+#include <string_view>
 
 namespace hudkit {
 
@@ -31,6 +33,25 @@ vgui::BitmapTGA *BitmapCache::decode(const void *data, int length) {
     }
 }
 
+vgui::BitmapTGA *BitmapCache::decode_within_budget(const char *path, const void *data, int length) {
+    // Checked before decoding: past the level's budget the image is a file
+    // that does not load, and it is tried again (and refused) at each call.
+    const uint64_t pixels = tga_declared_pixels(data, length);
+    if (!fits_pixels(pixels)) {
+        con_print("Failed\n");
+        report_pixels_over(path, pixels);
+        return nullptr;
+    }
+    vgui::BitmapTGA *bitmap = decode(data, length);
+    if (!bitmap) {
+        con_print("Failed\n");
+        return nullptr;
+    }
+    take_pixels(pixels);
+    con_print("OK\n");
+    return bitmap;
+}
+
 vgui::BitmapTGA *BitmapCache::LoadTGA(const char *path, uint8_t key) {
     if (!path)
         return nullptr;
@@ -43,30 +64,48 @@ vgui::BitmapTGA *BitmapCache::LoadTGA(const char *path, uint8_t key) {
         con_print("Failed\n");
         return nullptr;
     }
-    // Checked before decoding: past the level's budget the image is a file
-    // that does not load, and it is tried again (and refused) at each call.
-    const uint64_t pixels = tga_declared_pixels(data, length);
-    if (!fits_pixels(pixels)) {
-        free_file(data);
-        con_print("Failed\n");
-        report_pixels_over(path, pixels);
-        return nullptr;
-    }
-    vgui::BitmapTGA *bitmap = decode(data, length);
-    free_file(data);
-    if (!bitmap) {
-        con_print("Failed\n");
-        return nullptr;
-    }
-    take_pixels(pixels);
-    con_print("OK\n");
+    vgui::BitmapTGA *bitmap = decode_within_budget(path, data, length);
     BitmapCacheEntry entry;
+    if (bitmap)
+        entry.bytes.assign(static_cast<const char *>(data), static_cast<size_t>(std::max(length, 0)));
+    free_file(data);
+    if (!bitmap)
+        return nullptr;
     entry.bitmap = bitmap;
     entry.path = path;
     entry.present = 1;
     entry.key = key;
-    entries_.push_back(entry);
+    entries_.push_back(std::move(entry));
     return bitmap;
+}
+
+std::vector<BitmapSwap> BitmapCache::ReloadChanged() {
+    std::vector<BitmapSwap> swaps;
+    for (BitmapCacheEntry &entry : entries_) {
+        int length = 0;
+        void *data = load_file(entry.path.c_str(), &length);
+        const std::string_view bytes(static_cast<const char *>(data), data ? static_cast<size_t>(std::max(length, 0)) : 0);
+        if (data && bytes == entry.bytes) {
+            free_file(data);
+            continue;
+        }
+        con_dprintf("HUDKIT: Reloading \"%s\"...", entry.path.c_str());
+        vgui::BitmapTGA *bitmap = nullptr;
+        if (!data)
+            con_print("Failed\n");
+        else
+            bitmap = decode_within_budget(entry.path.c_str(), data, length);
+        if (bitmap) {
+            entry.bytes.assign(bytes);
+            swaps.push_back({entry.bitmap, bitmap});
+            entry.bitmap = bitmap;
+        } else {
+            con_printf("HUDKIT: \"%s\" keeps the picture it had\n", entry.path.c_str());
+        }
+        if (data)
+            free_file(data);
+    }
+    return swaps;
 }
 
 BitmapCache &bitmap_cache() {
