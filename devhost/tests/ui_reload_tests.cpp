@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -220,6 +221,107 @@ TEST_F(UiReload, TheWatchAsksOnlyForTheKindsThatChanged) {
               std::string::npos)
         << printed;
     EXPECT_EQ(printed.find("themes loaded"), std::string::npos) << "a line with a bad word reloads nothing";
+}
+
+// ---- the dev host program under --watch
+
+// The dev host program with its console on a pipe and its output read as it
+// comes: the test waits for the lines it prints, never for a time.
+class WatchProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(root / "scripts");
+        std::ofstream(root / "scripts" / "level.lua", std::ios::binary) << "ConPrint('level up\\n')\n";
+        fs::create_directories(root / "gfx" / "vgui");
+        std::ofstream(root / "gfx" / "vgui" / "themes.txt", std::ios::binary) << two_themes;
+        fs::create_directories(root / "system");
+        std::ofstream(root / "system" / "GameUI.dat", std::ios::binary) << package_bytes({{"Key", "old"}});
+    }
+    void TearDown() override {
+        if (to_program >= 0)
+            ::close(to_program);
+        if (from_program >= 0)
+            ::close(from_program);
+        if (child > 0)
+            ::waitpid(child, nullptr, 0);
+    }
+
+    void start() {
+        const std::string program = (fs::path(NW_BINARY_DIR) / "devhost" / "devhost").string();
+        const std::string game = root.string();
+        int in[2], back[2];
+        ASSERT_EQ(::pipe(in), 0);
+        ASSERT_EQ(::pipe(back), 0);
+        child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(in[0], STDIN_FILENO);
+            ::dup2(back[1], STDOUT_FILENO);
+            ::dup2(back[1], STDERR_FILENO);
+            ::close(in[1]);
+            ::close(back[0]);
+            ::execl(program.c_str(), program.c_str(), "--game", game.c_str(), "--plugins", NW_PLUGIN_DIR, "--map",
+                    "level", "--client", "--watch", "--console", "--tick", "0.01", "--frames", "100000000",
+                    static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        ::close(in[0]);
+        ::close(back[1]);
+        to_program = in[1];
+        from_program = back[0];
+    }
+    void type(const std::string &line) {
+        ASSERT_EQ(::write(to_program, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    }
+    // Reads until `text` has come after `from`; false when the program ended
+    // first.
+    bool read_until(const std::string &text, size_t from) {
+        char buffer[4096];
+        while (out.find(text, from) == std::string::npos) {
+            ssize_t n = ::read(from_program, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            out.append(buffer, static_cast<size_t>(n));
+        }
+        return true;
+    }
+    // Ends the input, which ends the run; the program's exit status.
+    int finish() {
+        ::close(to_program);
+        to_program = -1;
+        read_until("server frames run", 0);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        child = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    os_test::TempFolder temp;
+    fs::path root = temp.path();
+    pid_t child = -1;
+    int to_program = -1, from_program = -1;
+    std::string out;
+};
+
+// A theme file and a package edited while the level runs: each brings its
+// reload lines, and a box opened afterwards has the new text.
+TEST_F(WatchProgram, EditedUiFilesAreReloadedWhileTheLevelRuns) {
+    start();
+    type("echo ready\n");
+    ASSERT_TRUE(read_until("ready\n", 0)) << out; // the watch has its stamps from the first frame on
+    size_t at = out.size();
+    std::ofstream(root / "gfx" / "vgui" / "themes.txt", std::ios::binary | std::ios::app) << "three { }\n";
+    ASSERT_TRUE(read_until("HUDKIT: 3 themes loaded", at)) << out;
+    at = out.size();
+    std::ofstream(root / "system" / "GameUI.dat", std::ios::binary | std::ios::trunc)
+        << package_bytes({{"Key", "brand new"}, {"Title", "T"}});
+    ASSERT_TRUE(read_until("HUDKIT: Reloading package \"GameUI\"... (2)", at)) << out;
+    type("set_theme three\necho theme_set\n");
+    ASSERT_TRUE(read_until("\ntheme_set\n", at)) << out;
+    EXPECT_EQ(out.find("bad theme name"), std::string::npos) << out;
+    EXPECT_EQ(finish(), 0) << out;
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -111,6 +112,28 @@ TEST_F(PackageReload, UnchangedMissingAndNewPackages) {
     EXPECT_EQ(text("Key1"), "old text 1");
     EXPECT_TRUE(set.GetString("level", "KEY0", out, nullptr));
     EXPECT_STREQ(out, "level text");
+}
+
+// A package file past the bound is never read into memory: it loads as a
+// missing one would, and a reload keeps the texts the set has.
+TEST_F(PackageReload, AFilePastTheSizeBoundIsNotRead) {
+    const std::filesystem::path path = files.root / "system" / "GameUI.dat";
+    files.write("system/GameUI.dat", package_bytes(version("old", 2)));
+    std::filesystem::resize_file(path, hudkit::package_file_most + 1); // sparse: nothing is written
+    set.LoadPackage("GameUI");
+    EXPECT_EQ(take_console(), "HUDKIT: Loading package \"GameUI\"... Failed\n"
+                              "HUDKIT: package \"GameUI\" is past the 67108864 bytes a package file may hold\n");
+    EXPECT_EQ(set.find("GameUI"), nullptr);
+
+    files.write("system/GameUI.dat", package_bytes(version("old", 2)));
+    set.LoadPackage("GameUI");
+    std::filesystem::resize_file(path, hudkit::package_file_most + 1);
+    take_console();
+    set.ReloadPackages();
+    EXPECT_EQ(take_console(), "HUDKIT: Reloading package \"GameUI\"... Failed\n"
+                              "HUDKIT: package \"GameUI\" is past the 67108864 bytes a package file may hold\n"
+                              "HUDKIT: package \"GameUI\" keeps the texts it had\n");
+    EXPECT_EQ(text("Key1"), "old text 1");
 }
 
 // A package rewritten in place, a few bytes a write, while the reader
