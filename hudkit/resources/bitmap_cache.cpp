@@ -5,11 +5,27 @@
 #include "resources/load_budget.h"
 #include "resources/memory_input_stream.h"
 
-#include <algorithm>
 #include <new>
-#include <string_view>
 
 namespace hudkit {
+
+namespace {
+
+// FNV-1a over the file: a reload only asks whether the bytes are the ones
+// it decoded, never what they hold.
+uint64_t file_digest(const void *data, size_t length) {
+    constexpr uint64_t offset_basis = 14695981039346656037ull;
+    constexpr uint64_t prime = 1099511628211ull;
+    uint64_t digest = offset_basis;
+    const auto *bytes = static_cast<const unsigned char *>(data);
+    for (size_t i = 0; i < length; ++i)
+        digest = (digest ^ bytes[i]) * prime;
+    return digest;
+}
+
+size_t block_length(const void *data, int length) { return data && length > 0 ? static_cast<size_t>(length) : 0; }
+
+} // namespace
 
 vgui::BitmapTGA *BitmapCache::find(const char *path, uint8_t key) const {
     for (const BitmapCacheEntry &entry : entries_)
@@ -66,8 +82,8 @@ vgui::BitmapTGA *BitmapCache::LoadTGA(const char *path, uint8_t key) {
     }
     vgui::BitmapTGA *bitmap = decode_within_budget(path, data, length);
     BitmapCacheEntry entry;
-    if (bitmap)
-        entry.bytes.assign(static_cast<const char *>(data), static_cast<size_t>(std::max(length, 0)));
+    entry.length = block_length(data, length);
+    entry.digest = file_digest(data, entry.length);
     free_file(data);
     if (!bitmap)
         return nullptr;
@@ -84,8 +100,9 @@ std::vector<BitmapSwap> BitmapCache::ReloadChanged() {
     for (BitmapCacheEntry &entry : entries_) {
         int length = 0;
         void *data = load_file(entry.path.c_str(), &length);
-        const std::string_view bytes(static_cast<const char *>(data), data ? static_cast<size_t>(std::max(length, 0)) : 0);
-        if (data && bytes == entry.bytes) {
+        const size_t size = block_length(data, length);
+        const uint64_t digest = file_digest(data, size);
+        if (data && size == entry.length && digest == entry.digest) {
             free_file(data);
             continue;
         }
@@ -96,7 +113,8 @@ std::vector<BitmapSwap> BitmapCache::ReloadChanged() {
         else
             bitmap = decode_within_budget(entry.path.c_str(), data, length);
         if (bitmap) {
-            entry.bytes.assign(bytes);
+            entry.length = size;
+            entry.digest = digest;
             swaps.push_back({entry.bitmap, bitmap});
             entry.bitmap = bitmap;
         } else {

@@ -30,7 +30,10 @@ struct BitmapCacheEntry {
     std::string path;
     uint8_t present = 0; // always 1 for a stored entry
     uint8_t key = 0;     // LoadTGA's second argument
-    std::string bytes;   // the file as decoded, so a reload knows whether it changed
+    // What the decoded file held, so that a reload knows whether it changed
+    // without keeping a copy of every picture's file.
+    uint64_t digest = 0;
+    size_t length = 0;
 };
 
 // A cached bitmap a reload replaced: whoever showed `before` shows `after`.

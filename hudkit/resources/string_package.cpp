@@ -97,8 +97,10 @@ StringPackage::StringPackage(std::FILE *file, const char *name, size_t most_entr
 // afterwards, and the copy is marked as torn.
 void StringPackage::read_whole(std::FILE *file) {
     const long before = file_size(file);
-    if (before < 0 || std::fseek(file, 0, SEEK_SET) != 0)
+    if (before < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+        file_too_large_ = true; // a size a long cannot hold (32-bit systems)
         return;
+    }
     const size_t size = static_cast<size_t>(before);
     if (size > package_file_most) {
         file_too_large_ = true;
