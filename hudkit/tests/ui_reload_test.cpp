@@ -163,18 +163,29 @@ TEST_F(PackageReload, APackageRewrittenWhileItIsReadIsNeverTakenHalfWritten) {
             std::fclose(file);
         written = true;
     });
-    bool last = false;
-    while (!last) {
-        last = written; // one more reload once the file is whole
-        set.ReloadPackages();
+    // The texts the set gives now all come from one version of the file;
+    // otherwise the first that does not.
+    auto mixed = [&]() -> std::string {
         const std::string first = text("Key0");
-        ASSERT_TRUE(first == "old text 0" || first == "new text 0") << first;
+        if (first != "old text 0" && first != "new text 0")
+            return first;
         const std::string tag = first.substr(0, 3);
         const int count = tag == "old" ? entries / 2 : entries;
-        for (int i = 0; i < count; i += 37)
-            ASSERT_EQ(text(("Key" + std::to_string(i)).c_str()), tag + " text " + std::to_string(i));
+        for (int i = 0; i < count; i += 37) {
+            const std::string expected = tag + " text " + std::to_string(i);
+            if (text(("Key" + std::to_string(i)).c_str()) != expected)
+                return text(("Key" + std::to_string(i)).c_str()) + " where " + expected + " belongs";
+        }
+        return {};
+    };
+    std::string fault;
+    for (bool last = false; !last && fault.empty();) {
+        last = written; // one more reload once the file is whole
+        set.ReloadPackages();
+        fault = mixed();
     }
-    writer.join();
+    writer.join(); // before any assertion can leave the test
+    ASSERT_EQ(fault, "");
     EXPECT_EQ(text("Key399"), "new text 399");
     size_t refused = 0; // how many reads the rewrite caught: for the record, as it varies
     for (size_t at = 0; (at = host.console.find("Refused", at)) != std::string::npos; ++at)
