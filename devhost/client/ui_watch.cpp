@@ -27,13 +27,15 @@ constexpr Place places[] = {
 };
 constexpr size_t place_count = std::size(places);
 
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
 // Letter case aside, as the engine's loader on Windows takes names.
 bool ends_with(const std::string &name, const char *extension) {
     const std::string tail(extension);
     if (name.size() < tail.size())
         return false;
     return std::equal(tail.begin(), tail.end(), name.end() - static_cast<long>(tail.size()),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+                      [](char a, char b) { return lower(a) == lower(b); });
 }
 
 } // namespace
@@ -65,7 +67,8 @@ UiWatch::Stamps UiWatch::look(size_t place) {
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (++looked > most_files) {
             if (!told_too_many_[place])
-                console_.printf("devhost: --watch looks at the first %zu files of %s only\n", most_files, where.folder);
+                console_.printf("devhost: --watch looks at the first %llu files of %s only\n",
+                                static_cast<unsigned long long>(most_files), where.folder);
             told_too_many_[place] = true;
             break;
         }

@@ -52,7 +52,8 @@ protected:
         write("system/GameUI.dat", texts("Old text"));
         console.set_echo(false);
         game = std::make_unique<devhost::GameFolder>(root);
-        client = std::make_unique<devhost::ClientHost>(console, *game, devhost::ClientOptions{640, 480, "maps/level.bsp"});
+        client = std::make_unique<devhost::ClientHost>(console, *game,
+                                                       devhost::ClientOptions{640, 480, "maps/level.bsp"});
         ASSERT_TRUE(client->load_plugin(NW_PLUGIN_DIR "/hudkit.so")) << console.log();
         watch = std::make_unique<devhost::UiWatch>(console, *game);
         watch->watch(); // takes the stamps
@@ -99,7 +100,8 @@ protected:
         const fs::path folder = fs::path(NW_BINARY_DIR) / "devhost" / "tests" / "ui_reload_frames";
         fs::create_directories(folder);
         const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
-        vgui::write_png(ui.frame(), (folder / (std::string(test->name()) + "_" + std::to_string(++pictures) + ".png")).string());
+        const std::string name = std::string(test->name()) + "_" + std::to_string(++pictures) + ".png";
+        vgui::write_png(ui.frame(), (folder / name).string());
         return ui.frame();
     }
     void close_box() { picture("press escape"); }

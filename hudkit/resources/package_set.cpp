@@ -104,7 +104,8 @@ void PackageSet::report_failure(const char *name, const char *why, Over over) {
     if (over == Over::entries)
         report_entries_over(name);
     else if (over == Over::bytes)
-        con_printf("HUDKIT: package \"%s\" is past the %zu bytes a package file may hold\n", name, package_file_most);
+        con_printf("HUDKIT: package \"%s\" is past the %llu bytes a package file may hold\n", name,
+                   static_cast<unsigned long long>(package_file_most));
 }
 
 void PackageSet::LoadPackage(const char *name) {
