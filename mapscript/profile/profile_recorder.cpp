@@ -159,8 +159,9 @@ int64_t recorder::now() {
 
 [[gnu::always_inline]] inline void recorder::event(int function, bool open, int64_t at) {
     auto &events = data_.events;
-    if (events.size() == next_dear_event_) [[unlikely]] {
-        if (data_.events_truncated || events.size() >= max_events) {
+    if (events.size() == next_dear_event_ || at > timeline_event::max_at_ns) [[unlikely]] {
+        if (data_.events_truncated || events.size() >= max_events || at > timeline_event::max_at_ns) {
+            next_dear_event_ = events.size();
             data_.events_truncated = true;
             return;
         }

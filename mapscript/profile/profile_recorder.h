@@ -32,7 +32,7 @@ namespace mapscript::profile {
 
 constexpr size_t max_functions = 8192;
 constexpr size_t max_nodes = 1 << 16;
-constexpr size_t max_events = 1 << 21; // 32 MiB of timeline at most
+constexpr size_t max_events = 1 << 21; // 16 MiB of timeline at most
 constexpr int max_anchored = 8192;
 constexpr size_t worst_frames_kept = 8;
 constexpr size_t entries_kept_per_frame = 16;
@@ -81,11 +81,25 @@ struct frame_record {
     size_t more_entries = 0;
 };
 
-// Timeline: open (true) or close of a function record at a time.
-struct timeline_event {
-    int64_t at_ns;
-    int function;
-    bool open;
+// Timeline: the open or close of a function record at a time (from the
+// recorder's start), in one word: the timeline is written at every call and
+// return, and half the memory is half its cost there. Times past
+// max_at_ns (three days) end the timeline.
+class timeline_event {
+public:
+    static constexpr int function_bits = 15; // records stay below max_functions + a few
+    static constexpr int low_bits = function_bits + 1;
+    static constexpr int64_t max_at_ns = (int64_t{1} << (64 - low_bits)) - 1;
+
+    timeline_event(int64_t at_ns, int function, bool open)
+        : word_((static_cast<uint64_t>(at_ns) << low_bits) | (static_cast<uint64_t>(function) << 1) |
+                (open ? 1u : 0u)) {}
+    int64_t at_ns() const { return static_cast<int64_t>(word_ >> low_bits); }
+    int function() const { return static_cast<int>((word_ >> 1) & ((uint64_t{1} << function_bits) - 1)); }
+    bool open() const { return (word_ & 1) != 0; }
+
+private:
+    uint64_t word_;
 };
 
 struct profile_data {
