@@ -155,6 +155,12 @@ void ClientHost::key_event(const KeyCode &key, bool down) {
     if (!binding)
         return;
     const LineOrigin origin = bound->second.origin;
+    if (down && bound->second.line == "toggleconsole") {
+        // The console opens with the key, as the engine's does, not a line
+        // later: what is typed right after it belongs in the console.
+        set_host_keys_active(!host_keys_active());
+        return;
+    }
     if (down)
         console_.queue(binding, origin);
     else if (binding[0] == '+')

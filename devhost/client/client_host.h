@@ -73,7 +73,8 @@ public:
     // One key message: through the keyboard hooks (which may swallow it),
     // then the library's key filter, then the key's binding on a press.
     // While the console is open a press edits its line instead (Enter runs
-    // the line as the operator's), but for the key bound to toggleconsole.
+    // the line as the operator's), but for the key bound to toggleconsole,
+    // which opens and closes the console at once.
     void key_event(const KeyCode &key, bool down);
     // A typed character: it goes into the console's line while the console
     // is open.

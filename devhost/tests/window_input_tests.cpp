@@ -103,7 +103,10 @@ TEST(ConsoleInTheFrame, TypedLinesRunAndBindingsWait) {
         console.run_queue();
     };
     const vgui::RgbaImage closed = client.render_frame();
-    press("grave");
+    client.key_event(*devhost::find_key("grave"), true);
+    ASSERT_TRUE(client.host_keys_active()) << "open with the key, before any line runs";
+    client.key_event(*devhost::find_key("grave"), false);
+    console.run_queue();
     ASSERT_TRUE(client.host_keys_active());
     press("j"); // the console has the keys
     EXPECT_EQ(jumps, 0);

@@ -74,20 +74,6 @@ settle() {
   done
 }
 
-# changed <run> <name> <step before>: screenshots until one differs from the
-# step before (a key that prints nothing has arrived).
-changed() {
-  local run=$1 name=$2 i=0
-  while :; do
-    local shot="$out/$run/${name}_$i.png"
-    say "$run" "screenshot ${name}_$i"
-    wait_line "$run" "wrote $shot"
-    masked "$shot" "$shot.masked.png"
-    same "$out/$run/$3.masked.png" "$shot.masked.png" || return 0
-    i=$((i + 1))
-  done
-}
-
 # The window shows the settled frame: its picture equals the dev host's.
 grab() { # grab <name>
   import -window "$window" "$out/window/$1.grab.png"
@@ -128,10 +114,10 @@ xdotool key Escape
 settle window keypad_closed keypad_one_nine_three
 grab keypad_closed
 
-# The console key opens the console, which takes a typed line as the
-# operator's; the console key closes it again.
+# The console key opens the console at once, so that what is typed right
+# after it is the console's; Enter runs the line as the operator's, and the
+# console key closes the console again.
 xdotool key grave
-changed window console_opening keypad_closed # the console key's line has run
 xdotool type "echo typed into the window"
 xdotool key Return
 wait_line window "] echo typed into the window"
