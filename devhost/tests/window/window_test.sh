@@ -41,6 +41,7 @@ start() { # start <run> <devhost options>...
 }
 say() { echo "$2" >&"${feed[$1]}"; } # say <run> <console line>
 count() { grep -cF -- "$2" "$out/$1.log" || true; }
+whole_lines() { grep -cxF -- "$2" "$out/$1.log" || true; } # lines that are the text alone
 wait_count() { # wait_count <run> <text> <at least>
   until [ "$(count "$1" "$2")" -ge "$3" ]; do
     kill -0 "${pid[$1]}" 2>/dev/null || fail "$1 ended before printing \"$2\" (see $out/$1.log)"
@@ -106,13 +107,25 @@ xdotool mousemove --window "$window" 276 288 click 1 # the key "1"
 wait_count window "[sound] hudkit/tone" $((tones + 1))
 settle window keypad_one
 grab keypad_one
-xdotool key KP_9 KP_3
+# An open menu swallows bound keys (the UI's key filter) while its keypad
+# keys still reach it (the keyboard hook): by the time the keypad's tones
+# are printed, the bound key before them has been handled, and said nothing.
+say window 'bind j "echo bound key j ran"'
+say window "bind j"
+wait_line window '"j" = "echo bound key j ran"'
+xdotool key j KP_9 KP_3
 wait_count window "[sound] hudkit/tone" $((tones + 3))
+[ "$(whole_lines window "bound key j ran")" -eq 0 ] || fail "a bound key ran while the keypad was open"
 settle window keypad_one_nine_three
 grab keypad_one_nine_three
 xdotool key Escape
 settle window keypad_closed keypad_one_nine_three
 grab keypad_closed
+xdotool key j # no window open: the binding runs
+until [ "$(whole_lines window "bound key j ran")" -ge 1 ]; do
+  kill -0 "${pid[window]}" 2>/dev/null || fail "the bound key never ran"
+  sleep "$poll"
+done
 
 # The console key opens the console at once, so that what is typed right
 # after it is the console's; Enter runs the line as the operator's, and the
