@@ -147,6 +147,18 @@ xdotool getwindowgeometry "$window" | grep -q "Geometry: 800x600" || fail "the w
 say window "screenshot resized"
 wait_line window "wrote $out/window/resized.png"
 import -window "$window" "$out/window/resized.grab.png"
+# The mouse in the scaled window lands on the frame's pixels: the key "1"
+# at 276, 288 of the frame is at 345, 360 of the 800 x 600 window.
+say window "fire gate_keypad"
+settle window keypad_scaled
+tones=$(count window "[sound] hudkit/tone")
+xdotool mousemove --window "$window" 345 360 click 1
+wait_count window "[sound] hudkit/tone" $((tones + 1))
+tone_lines() { grep -F "[sound] hudkit/tone" "$out/window.log"; }
+# The first tone of the run was the key "1", clicked in the unscaled window.
+[ "$(tone_lines | tail -n 1)" = "$(tone_lines | head -n 1)" ] ||
+  fail "a click in the scaled window did not press the key 1"
+import -window "$window" "$out/window/keypad_scaled.grab.png"
 
 # Alt+F4 ends the run cleanly.
 xdotool key alt+F4
