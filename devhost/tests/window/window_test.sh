@@ -6,7 +6,9 @@
 # frame the dev host wrote at that moment, and the same input given headless
 # through the console's "click" and "press" lines must give the same frames.
 #
-# Usage (under xvfb-run): window_test.sh <devhost> <plugin folder> <game folder> <output folder>
+# Usage: window_test.sh <devhost> <plugin folder> <game folder> <output folder>
+# It starts a virtual screen of its own (xvfb-run) unless NW_WINDOW_TEST_SCREEN
+# says it runs on one already.
 #
 # Both runs hold the stand-in view still (--still), so a frame depends on the
 # UI alone, and take their input on standard input (--console) from a pipe.
@@ -17,15 +19,40 @@
 set -euo pipefail
 
 devhost=$1 plugins=$2 game=$3 out=$4
+
+# Another virtual screen started at the same moment (other tests on the
+# machine) may take the display number xvfb-run chose; the screen then never
+# starts and the script never runs, which its marker file tells apart from a
+# failure of the test itself. The numbers are tried from a random start.
+if [ -z "${NW_WINDOW_TEST_SCREEN:-}" ]; then
+  mkdir -p "$out"
+  for attempt in 1 2 3; do
+    rm -f "$out.started"
+    status=0
+    NW_WINDOW_TEST_SCREEN=1 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
+      "$0" "$@" || status=$?
+    [ -e "$out.started" ] && exit "$status"
+    echo "window_test: the virtual screen did not start (attempt $attempt)" >&2
+  done
+  exit 1
+fi
 rm -rf "$out"
 mkdir -p "$out/window" "$out/headless"
+touch "$out.started"
 # Polls for a printed line every this often; the wait itself has no bound
 # but the test's (ctest's timeout stops a run that never prints it).
 poll=0.05
 # The notify area on the 640 x 480 frame: design y 44 and four lines.
 notify_band="rectangle 0,40 639,106"
 
-fail() { echo "window_test: $*" >&2; exit 1; }
+fail() {
+  echo "window_test: $*" >&2
+  for log in "$out"/*.log; do
+    echo "--- the last lines of $log" >&2
+    tail -n 12 "$log" >&2
+  done
+  exit 1
+}
 
 declare -A pid feed
 # A failed step leaves no dev host behind.
