@@ -83,3 +83,7 @@ endif()
 # The mod-maker tools that build for Windows (tools/CMakeLists.txt picks
 # them), for the Windows kit.
 list(APPEND NW_WINDOWS_DIRS tools)
+
+# The dev host (devhost.exe), after the tools: it builds in the script
+# reference's collector as mapscript-check does.
+list(APPEND NW_WINDOWS_DIRS devhost)

@@ -53,7 +53,10 @@
 #include "server/server_host.h"
 #include "server/server_world.h"
 #include "nw_version.h"
+#include "os/console_stream.h"
+#include "os/module.h"
 #include "os/self_path.h"
+#include "os/stdout_bytes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +66,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -100,6 +102,14 @@ std::string default_plugin_folder() {
 constexpr int max_screen_side = 8192;
 
 constexpr int max_port = 65535;
+
+constexpr int standard_input = 0;
+constexpr int standard_output = 1;
+
+// A plug-in of the folder by its name, as this system names a library file.
+std::filesystem::path plugin_file(const std::string &folder, const char *name) {
+    return std::filesystem::path(folder) / (std::string(name) + os::module_suffix());
+}
 
 // Calls VM_Think at every tick until the debugger client is configured: the
 // plug-in serves the client inside VM_Think and sets ms_debug_configured.
@@ -199,6 +209,9 @@ bool parse_options(int argc, char **argv, Options &options) {
 } // namespace
 
 int main(int argc, char **argv) {
+    // The console reads the same on every system, "\n" for "\n": runs are
+    // compared byte for byte.
+    os::stdout_bytes();
     if (nw_version_requested(argc, argv, "devhost"))
         return 0;
     Options options;
@@ -217,18 +230,18 @@ int main(int argc, char **argv) {
     devhost::ScriptReload reload(server);
     server.set_keep_running(options.keep_running);
     std::unique_ptr<devhost::ConsoleInput> input;
-    if (options.console || (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)))
-        input = std::make_unique<devhost::ConsoleInput>(console, STDIN_FILENO, isatty(STDIN_FILENO) != 0);
+    if (options.console || (os::is_terminal(standard_input) && os::is_terminal(standard_output)))
+        input = std::make_unique<devhost::ConsoleInput>(console, standard_input, os::is_terminal(standard_input));
     if (options.debug_port >= 0)
         console.cvar_set("ms_debug_port", std::to_string(options.debug_port));
     bool real_time = options.watch || options.debug_port > 0;
-    if (!server.load_plugin(std::filesystem::path(options.plugins) / "mapscript.so"))
+    if (!server.load_plugin(plugin_file(options.plugins, "mapscript")))
         return 1;
     std::unique_ptr<devhost::ClientHost> client;
     if (options.client) {
         client = std::make_unique<devhost::ClientHost>(
             console, game, devhost::ClientOptions{options.width, options.height, "maps/" + options.map + ".bsp", options.shots});
-        if (!client->load_plugin(std::filesystem::path(options.plugins) / "hudkit.so"))
+        if (!client->load_plugin(plugin_file(options.plugins, "hudkit")))
             return 1;
     }
     if (options.debug_wait)

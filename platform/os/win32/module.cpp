@@ -134,4 +134,6 @@ const char *module_error() {
     return slot ? slot->text : "";
 }
 
+const char *module_suffix() { return ".dll"; }
+
 } // namespace os
