@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# devhost_wine.sh - the x86-64 devhost.exe under the 64-bit Wine, in a Wine
+# prefix of the test's own (WINEPREFIX), one kind of run per call:
+#   main-job <devhost.exe> <plugins> <sample> <folder>
+#       the sample's main job (every tour screenshot and the last frame) run
+#       from <folder>, which it empties first; the run must end with status 0
+#       and without a VM error or an unknown command. scripts/test.sh then
+#       compares the console and the frames with the Linux build's, byte for
+#       byte.
+#   watch <devhost.exe> <plugins> <folder>
+#       --watch on a level of the test's own with the console read from a
+#       pipe: an edit of the script is seen and reloaded, and "quit" typed
+#       into the pipe ends the run.
+#   debugger <devhost.exe> <plugins> <sample> <debug_attach.exe> <folder>
+#       --debug-wait on the sample: debug_attach.exe, another Windows
+#       program, attaches over the debugger's socket, stops at a breakpoint
+#       and leaves; the level then runs to its end.
+# Every wait is for a line the programs print; the limit only bounds it.
+set -euo pipefail
+wine=${WINELOADER:?WINELOADER names the 64-bit Wine loader}
+: "${WINEPREFIX:?WINEPREFIX names a Wine prefix for this test alone}"
+kind=$1
+shift
+wait_limit=180
+
+fail() {
+  echo "FAIL: $*" >&2
+  for file in "${shown[@]}"; do
+    [ -f "$file" ] && { echo "--- $file" >&2; tail -n 40 "$file" >&2; }
+  done
+  exit 1
+}
+shown=()
+
+# Waits until file $2 holds a line matching the regular expression $1 while
+# process $3 runs (or has printed it before it ended).
+wait_for() {
+  local pattern=$1 file=$2 pid=$3 waited=0
+  until grep -Eq "$pattern" "$file" 2>/dev/null; do
+    kill -0 "$pid" 2>/dev/null || grep -Eq "$pattern" "$file" 2>/dev/null ||
+      fail "the program ended before printing '$pattern'"
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt $((wait_limit * 10)) ] || fail "no '$pattern' after ${wait_limit}s"
+  done
+}
+
+# Waits for background process $1 to end by itself; its exit status goes
+# to $status.
+wait_end() {
+  local pid=$1 waited=0
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt $((wait_limit * 10)) ] || { kill -9 "$pid" 2>/dev/null; fail "the program did not end"; }
+  done
+  status=0
+  wait "$pid" || status=$?
+}
+
+# The prefix is made once and reused; the wine server of a running prefix
+# is left to end by itself after the last program.
+"$wine" wineboot --init >/dev/null 2>&1
+wineserver -w
+
+case $kind in
+main-job)
+  devhost=$1 plugins=$2 sample=$3 folder=$4
+  rm -rf "$folder" && mkdir -p "$folder"
+  shown=("$folder/console.txt" "$folder/errors.txt")
+  status=0
+  (cd "$folder" && WINEPATH=$plugins "$wine" "$devhost" --game "$sample" --plugins "$plugins" --frames 200 \
+    --shots frames --exec "exec hud_tour.cfg" --exec "exec menu_tour.cfg" --png frames/sample_frame.png \
+    >console.txt 2>errors.txt) || status=$?
+  [ "$status" = 0 ] || fail "the main job ended with status $status"
+  ! grep -Eq '\*\*\* VM ERROR|Unknown command' "$folder/console.txt" || fail "the main job reported an error"
+  grep -q '^devhost: 200 server frames run' "$folder/console.txt" || fail "the main job did not run its frames"
+  echo "main job under Wine: $(ls "$folder/frames" | wc -l) frames in $folder/frames"
+  ;;
+watch)
+  devhost=$1 plugins=$2 folder=$3
+  rm -rf "$folder" && mkdir -p "$folder/game/scripts"
+  script=$folder/game/scripts/level.lua
+  console=$folder/console.txt
+  shown=("$console")
+  printf 'ConPrint("level version 1\\n")\n' >"$script"
+  # An old time, so that the edit below changes it whatever the clock's
+  # resolution.
+  touch -d '2001-01-01 00:00:00' "$script"
+  mkfifo "$folder/input"
+  (cd "$folder" && WINEPATH=$plugins exec "$wine" "$devhost" --game game --plugins "$plugins" --map level \
+    --watch --console --tick 0.05 --frames 100000000 <input >console.txt 2>&1) &
+  pid=$!
+  exec 3>"$folder/input" # the pipe's writer, held open until "quit"
+  wait_for '^level version 1$' "$console" "$pid"
+  printf 'ConPrint("level version 2\\n")\n' >"$script"
+  wait_for '^reload: level$' "$console" "$pid"
+  wait_for '^level version 2$' "$console" "$pid"
+  echo quit >&3
+  wait_end "$pid"
+  exec 3>&-
+  [ "$status" = 0 ] || fail "the watched run ended with status $status"
+  grep -Eq '^devhost: [0-9]+ server frames run' "$console" || fail "no end of run on the console"
+  echo "--watch under Wine: the edit was reloaded, \"quit\" from the pipe ended the run"
+  ;;
+debugger)
+  devhost=$1 plugins=$2 sample=$3 attach=$4 folder=$5
+  rm -rf "$folder" && mkdir -p "$folder"
+  console=$folder/console.txt
+  shown=("$console" "$folder/attach.txt")
+  # A port found free may be taken before the dev host binds it: it then
+  # says it cannot listen, and another port is tried.
+  token=
+  for attempt in 1 2 3; do
+    port=$((20000 + (RANDOM % 30000)))
+    (cd "$folder" && WINEPATH=$plugins exec "$wine" "$devhost" --game "$sample" --plugins "$plugins" \
+      --frames 25 --tick 0.1 --debug-wait --debug-port "$port" >console.txt 2>&1) &
+    pid=$!
+    wait_for "debugger (listening on 127\\.0\\.0\\.1:$port, token |cannot listen)" "$console" "$pid"
+    token=$(sed -n "s/^mapscript: debugger listening on 127\\.0\\.0\\.1:$port, token \\([0-9a-f]*\\)$/\\1/p" "$console")
+    [ -z "$token" ] || break
+    wait_end "$pid"
+  done
+  [ -n "$token" ] || fail "the dev host found no port to listen on"
+  status=0
+  WINEPATH=$plugins "$wine" "$attach" "$port" "$token" >"$folder/attach.txt" 2>&1 || status=$?
+  [ "$status" = 0 ] || { kill -9 "$pid" 2>/dev/null; fail "the debugger client failed (status $status)"; }
+  wait_end "$pid"
+  [ "$status" = 0 ] || fail "the debugged dev host ended with status $status"
+  grep -q 'set up done' "$console" || fail "the level did not run on after the debugger left"
+  cat "$folder/attach.txt"
+  echo "debugger under Wine: attached to devhost.exe on port $port"
+  ;;
+*)
+  echo "usage: devhost_wine.sh main-job|watch|debugger ..." >&2
+  exit 2
+  ;;
+esac
