@@ -48,13 +48,14 @@
 #include "console_input.h"
 #include "game_folder.h"
 #include "numbers.h"
+#include "path_text.h"
 #include "server/profile_command.h"
 #include "server/script_reload.h"
 #include "server/server_host.h"
 #include "server/server_world.h"
 #include "nw_version.h"
 #include "os/console_stream.h"
-#include "os/module.h"
+#include "os/module_path.h"
 #include "os/self_path.h"
 #include "os/stdout_bytes.h"
 
@@ -92,10 +93,15 @@ struct Options {
 
 // The plug-ins sit in "plugins" beside the folder of the program, in the
 // build tree (devhost/devhost, plugins/) as in an unpacked kit (bin/devhost,
-// plugins/), so neither needs a path built in.
+// plugins/), so neither needs a path built in; or in the program's own
+// folder, where a Windows kit keeps them, as the system loader finds the
+// libraries a program imports only there.
 std::string default_plugin_folder() {
-    std::filesystem::path program = os::own_executable_path();
-    return (program.parent_path().parent_path() / "plugins").string();
+    std::filesystem::path folder = devhost::text_path(os::own_executable_path()).parent_path();
+    std::error_code error;
+    if (std::filesystem::exists(folder / (std::string("mapscript") + os::module_suffix), error))
+        return devhost::path_text(folder);
+    return devhost::path_text(folder.parent_path() / "plugins");
 }
 
 // Largest screen side the client accepts.
@@ -108,7 +114,7 @@ constexpr int standard_output = 1;
 
 // A plug-in of the folder by its name, as this system names a library file.
 std::filesystem::path plugin_file(const std::string &folder, const char *name) {
-    return std::filesystem::path(folder) / (std::string(name) + os::module_suffix());
+    return devhost::text_path(folder) / (std::string(name) + os::module_suffix);
 }
 
 // Calls VM_Think at every tick until the debugger client is configured: the

@@ -17,4 +17,10 @@ inline std::string path_text(const std::filesystem::path &path) {
     return std::string(text.begin(), text.end());
 }
 
+// The path a UTF-8 text names (a plain std::string would be read in the
+// system's ANSI code page on Windows).
+inline std::filesystem::path text_path(const std::string &text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
 } // namespace devhost

@@ -16,6 +16,9 @@
 //     every caller (it may sit in a read the system cannot cancel) and ends
 //     with the process.
 //   - input_read() answering 0 is the end of the input, for good.
+//   - A descriptor is one stream for the life of the process: on Windows
+//     its reader stays bound to it, so one closed and opened again for
+//     another stream would still read as the first.
 #pragma once
 
 #include <chrono>

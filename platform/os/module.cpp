@@ -113,6 +113,4 @@ void module_free_attached(Module *module) {
 
 const char *module_error() { return last_error; }
 
-const char *module_suffix() { return ".so"; }
-
 } // namespace os

@@ -32,8 +32,4 @@ void module_free_attached(Module *module);
 // Text of the last failure on this thread ("" when there was none).
 const char *module_error();
 
-// How the file name of a loadable library ends on this system (".so",
-// ".dll"): a host that loads plug-ins by name adds it.
-const char *module_suffix();
-
 } // namespace os

@@ -53,9 +53,10 @@ void read_loop(Reader *reader) {
     }
 }
 
-// The reader of `fd`, started at the first call; null when the descriptor
-// has no handle. Readers are never freed: their thread may sit in a read
-// for as long as the process lives.
+// The reader of `fd`, started at the first call. A descriptor without a
+// handle (standard input closed) reads as an input that has ended, as a
+// read of it fails at once on POSIX. Readers are never freed: their thread
+// may sit in a read for as long as the process lives.
 Reader *reader_for(int fd) {
     static std::mutex readers_mutex;
     static std::map<int, Reader *> readers;
@@ -63,13 +64,15 @@ Reader *reader_for(int fd) {
     auto found = readers.find(fd);
     if (found != readers.end())
         return found->second;
-    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-    if (handle == INVALID_HANDLE_VALUE || handle == nullptr)
-        return nullptr;
     auto *reader = new Reader;
+    readers[fd] = reader;
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
+        reader->ended = true;
+        return reader;
+    }
     reader->handle = handle;
     std::thread(read_loop, reader).detach();
-    readers[fd] = reader;
     return reader;
 }
 
@@ -77,8 +80,6 @@ Reader *reader_for(int fd) {
 
 InputWait input_wait(int fd, std::chrono::milliseconds within) {
     Reader *reader = reader_for(fd);
-    if (!reader)
-        return InputWait::failed;
     std::unique_lock<std::mutex> lock(reader->mutex);
     const bool ready = reader->changed.wait_for(lock, std::max(within, std::chrono::milliseconds(0)),
                                                 [reader] { return !reader->pending.empty() || reader->ended; });
@@ -87,8 +88,6 @@ InputWait input_wait(int fd, std::chrono::milliseconds within) {
 
 long input_read(int fd, char *buffer, std::size_t size) {
     Reader *reader = reader_for(fd);
-    if (!reader)
-        return 0;
     std::unique_lock<std::mutex> lock(reader->mutex);
     if (reader->pending.empty())
         return reader->ended ? 0 : -1;

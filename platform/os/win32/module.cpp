@@ -134,6 +134,4 @@ const char *module_error() {
     return slot ? slot->text : "";
 }
 
-const char *module_suffix() { return ".dll"; }
-
 } // namespace os
