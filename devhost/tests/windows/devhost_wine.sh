@@ -84,7 +84,7 @@ watch)
   console=$folder/console.txt
   shown=("$console")
   printf 'ConPrint("level version 1\\n")\n' >"$script"
-  # An old time, so that the edit below changes it whatever the clock's
+  # An old time, so that the edits below change it whatever the clock's
   # resolution.
   touch -d '2001-01-01 00:00:00' "$script"
   mkfifo "$folder/input"
@@ -93,8 +93,19 @@ watch)
   pid=$!
   exec 3>"$folder/input" # the pipe's writer, held open until "quit"
   wait_for '^level version 1$' "$console" "$pid"
-  printf 'ConPrint("level version 2\\n")\n' >"$script"
-  wait_for '^reload: level$' "$console" "$pid"
+  # The watch takes its first look at the files at a frame after the level
+  # started, and an edit before that look is the state it starts from. So
+  # the edit is made again, each time with a time of its own, until the
+  # reload shows.
+  edits=0
+  until grep -q '^reload: level$' "$console"; do
+    kill -0 "$pid" 2>/dev/null || grep -q '^reload: level$' "$console" || fail "the watched run ended"
+    edits=$((edits + 1))
+    [ "$edits" -lt $((wait_limit * 10)) ] || fail "no reload after ${wait_limit}s of edits"
+    printf 'ConPrint("level version 2\\n")\n' >"$script"
+    touch -d "@$((1009843200 + edits))" "$script"
+    sleep 0.1
+  done
   wait_for '^level version 2$' "$console" "$pid"
   echo quit >&3
   wait_end "$pid"
