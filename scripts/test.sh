@@ -43,7 +43,7 @@ same_main_job() {
     frames=$((frames + 1))
   done
   [ "$(ls "$run/frames" | wc -l)" = "$frames" ] || { echo "$1 main job: frames the normal build has not" >&2; exit 1; }
-  echo "$1 main job: console and $frames frames identical to the x86-64 build's"
+  echo "$1 main job: console and $frames frames identical to the normal (x86-64 Linux) build's"
 }
 
 stage "release build"
