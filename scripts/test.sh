@@ -7,8 +7,7 @@
 #   5. the Windows DLLs and nightwell.exe: a 32-bit MinGW build whose export
 #      tables and program headers are checked from the PE headers, and a
 #      64-bit one whose tests run under Wine (the launcher's window on a
-#      virtual screen), devhost.exe's main job among them, compared with the
-#      normal build's;
+#      virtual screen);
 #   6. the release archives, packed from the release and 32-bit Windows builds
 #      (scripts/package.sh) and checked unpacked (scripts/check-packages.sh);
 #   7. an i686 Linux build whose tests run under qemu-i386: the 32-bit
@@ -23,28 +22,6 @@ scripts/setup.sh
 jobs=$(nproc)
 stage() { printf '\n=== %s === (%s)\n' "$*" "$(date -u +%H:%M:%S)"; }
 configure() { local dir=$1; shift; cmake -S . -B "$dir" -G Ninja -DNW_WERROR=ON "$@" >/dev/null; }
-# The main job on the sample, from build/<build>/main-job with the same
-# relative paths in every build (the console, which the frames show, names
-# the files it writes), the program run by the command given, if any.
-main_job() {
-  local run=build/$1/main-job
-  shift
-  rm -rf "$run" && mkdir -p "$run"
-  (cd "$run" && "$@" ../devhost/devhost --game ../../../sample --plugins ../plugins --frames 200 \
-    --shots frames --exec "exec hud_tour.cfg" --exec "exec menu_tour.cfg" --png frames/sample_frame.png >console.txt)
-}
-# Another build's main job against the normal build's: the console and
-# every frame the same, byte for byte.
-same_main_job() {
-  local run=build/$1/main-job frames=0
-  cmp build/release/main-job/console.txt "$run/console.txt"
-  for reference in build/release/main-job/frames/*.png; do
-    cmp "$reference" "$run/frames/${reference##*/}"
-    frames=$((frames + 1))
-  done
-  [ "$(ls "$run/frames" | wc -l)" = "$frames" ] || { echo "$1 main job: frames the normal build has not" >&2; exit 1; }
-  echo "$1 main job: console and $frames frames identical to the normal (x86-64 Linux) build's"
-}
 
 stage "release build"
 configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -79,10 +56,6 @@ configure build/win64 -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 -
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake
 cmake --build build/win64 -j"$jobs"
 ctest --test-dir build/win64 --timeout 600 --output-on-failure -j"$jobs" -L windows --no-tests=error
-# devhost.exe ran the main job under Wine (test devhost_wine.main_job, into
-# build/win64/main-job); the normal build runs it here.
-main_job release
-same_main_job win64
 
 stage "release archives"
 # Packs the release and 32-bit Windows builds above (nothing is built again)
@@ -125,9 +98,24 @@ ctest --test-dir build/i686 --timeout 600 --output-on-failure -j"$jobs" --no-tes
 # as qemu's default one has; a processor without it takes the plain paths,
 # which must give the same bytes.
 timeout 600 qemu-i386 -cpu Conroe build/i686/platform/vgui/tests/vgui_tests --gtest_brief=1
-# The main job on the sample under qemu-i386 by the i686 build, against the
-# x86-64 build's run of the Windows stage.
-main_job i686 qemu-i386
-same_main_job i686
+# The main job on the sample, by the x86-64 build and under qemu-i386 by the
+# i686 one, each from a folder of its own with the same relative paths (the
+# console, which the frames show, names the files it writes): the console
+# and every frame must be the same, byte for byte.
+for build in release i686; do
+  run=build/$build/main-job
+  rm -rf "$run" && mkdir -p "$run"
+  emulator=()
+  [ "$build" = release ] || emulator=(qemu-i386)
+  (cd "$run" && "${emulator[@]}" ../devhost/devhost --game ../../../sample --plugins ../plugins --frames 200 \
+    --shots frames --exec "exec hud_tour.cfg" --exec "exec menu_tour.cfg" --png frames/sample_frame.png >console.txt)
+done
+cmp build/release/main-job/console.txt build/i686/main-job/console.txt
+frames=0
+for reference in build/release/main-job/frames/*.png; do
+  cmp "$reference" "build/i686/main-job/frames/${reference##*/}"
+  frames=$((frames + 1))
+done
+echo "i686 main job: console and $frames frames identical to the x86-64 build's"
 
 stage "all stages passed"

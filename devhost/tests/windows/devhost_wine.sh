@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # devhost_wine.sh - the x86-64 devhost.exe under the 64-bit Wine, in a Wine
 # prefix of the test's own (WINEPREFIX), one kind of run per call:
-#   main-job <devhost.exe> <plugins> <sample> <folder>
+#   main-job <devhost.exe> <plugins> <sample> <folder> <Linux build>
 #       the sample's main job (every tour screenshot and the last frame) run
-#       from <folder>, which it empties first; the run must end with status 0
-#       and without a VM error or an unknown command. scripts/test.sh then
-#       compares the console and the frames with the Linux build's, byte for
-#       byte.
+#       from <folder>/windows, and by the Linux build's dev host from
+#       <folder>/linux; the Windows run must end with status 0 and without a
+#       VM error or an unknown command, and its console and every frame must
+#       be the Linux run's, byte for byte.
 #   watch <devhost.exe> <plugins> <folder>
 #       --watch on a level of the test's own with the console read from a
 #       pipe: an edit of the script is seen and reloaded, and "quit" typed
@@ -65,17 +65,32 @@ wineserver -w
 
 case $kind in
 main-job)
-  devhost=$1 plugins=$2 sample=$3 folder=$4
-  rm -rf "$folder" && mkdir -p "$folder"
-  shown=("$folder/console.txt" "$folder/errors.txt")
+  devhost=$1 plugins=$2 sample=$3 folder=$4 linux=$5
+  linux_devhost=$linux/devhost/devhost
+  [ -x "$linux_devhost" ] || fail "$linux_devhost is missing: build the Linux dev host first (NW_LINUX_BUILD_DIR)"
+  rm -rf "$folder" && mkdir -p "$folder/windows" "$folder/linux"
+  shown=("$folder/windows/console.txt" "$folder/windows/errors.txt")
+  # The console, which the frames show, names the files it writes: both
+  # runs write them under the same relative names.
+  job=(--game "$sample" --frames 200 --shots frames --exec "exec hud_tour.cfg" --exec "exec menu_tour.cfg"
+       --png frames/sample_frame.png)
   status=0
-  (cd "$folder" && WINEPATH=$plugins "$wine" "$devhost" --game "$sample" --plugins "$plugins" --frames 200 \
-    --shots frames --exec "exec hud_tour.cfg" --exec "exec menu_tour.cfg" --png frames/sample_frame.png \
+  (cd "$folder/windows" && WINEPATH=$plugins "$wine" "$devhost" --plugins "$plugins" "${job[@]}" \
     >console.txt 2>errors.txt) || status=$?
   [ "$status" = 0 ] || fail "the main job ended with status $status"
-  ! grep -Eq '\*\*\* VM ERROR|Unknown command' "$folder/console.txt" || fail "the main job reported an error"
-  grep -q '^devhost: 200 server frames run' "$folder/console.txt" || fail "the main job did not run its frames"
-  echo "main job under Wine: $(ls "$folder/frames" | wc -l) frames in $folder/frames"
+  ! grep -Eq '\*\*\* VM ERROR|Unknown command' "$folder/windows/console.txt" || fail "the main job reported an error"
+  grep -q '^devhost: 200 server frames run' "$folder/windows/console.txt" || fail "the main job did not run its frames"
+  (cd "$folder/linux" && "$linux_devhost" --plugins "$linux/plugins" "${job[@]}" >console.txt) ||
+    fail "the Linux build's main job failed"
+  cmp "$folder/linux/console.txt" "$folder/windows/console.txt" || fail "the consoles differ"
+  frames=0
+  for reference in "$folder"/linux/frames/*.png; do
+    cmp "$reference" "$folder/windows/frames/${reference##*/}" || fail "frame ${reference##*/} differs"
+    frames=$((frames + 1))
+  done
+  [ "$frames" -gt 0 ] || fail "the Linux build's main job wrote no frames"
+  [ "$(ls "$folder/windows/frames" | wc -l)" = "$frames" ] || fail "the Windows run wrote frames the Linux run did not"
+  echo "main job under Wine: console and $frames frames identical to the Linux build's"
   ;;
 watch)
   devhost=$1 plugins=$2 folder=$3
