@@ -3,10 +3,7 @@
 
 #include "console.h"
 #include "line_editor.h"
-
-#include <cerrno>
-#include <poll.h>
-#include <unistd.h>
+#include "os/console_stream.h"
 
 namespace devhost {
 
@@ -19,7 +16,7 @@ ConsoleInput::ConsoleInput(Console &console, int fd, bool edit) : console_(conso
     console_.add_command(
         "quit", [this](const std::vector<std::string> &) { quit_ = true; },
         "quit: ends the dev host after this frame (so does the end of the console's input, Ctrl-D)");
-    if (edit)
+    if (edit && LineEditor::available())
         editor_ = std::make_unique<LineEditor>(
             prompt,
             [this](std::optional<std::string> line) {
@@ -40,11 +37,7 @@ void ConsoleInput::serve(std::chrono::duration<float> time) {
         if (ended_)
             return;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
-        pollfd input{fd_, POLLIN, 0};
-        int ready = ::poll(&input, 1, static_cast<int>(left > 0 ? left : 0));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
+        if (os::input_wait(fd_, std::chrono::milliseconds(left > 0 ? left : 0)) != os::InputWait::ready)
             return; // the time is up (or the input cannot be waited on)
         if (editor_) {
             editor_->feed();
@@ -57,22 +50,19 @@ void ConsoleInput::serve(std::chrono::duration<float> time) {
 
 void ConsoleInput::read_raw() {
     char buffer[read_chunk];
-    ssize_t n = ::read(fd_, buffer, sizeof buffer);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN))
+    long n = os::input_read(fd_, buffer, sizeof buffer);
+    if (n < 0)
         return;
-    if (n <= 0) {
-        if (!partial_.empty() && !skipping_)
-            take_line(std::move(partial_));
-        partial_.clear();
+    if (n == 0) {
+        if (!partial_.empty())
+            end_line();
         end_input();
         return;
     }
-    for (ssize_t i = 0; i < n; ++i) {
+    for (long i = 0; i < n; ++i) {
         char c = buffer[i];
         if (c == '\n') {
-            if (!skipping_)
-                take_line(std::move(partial_));
-            partial_.clear();
+            end_line();
             skipping_ = false;
         } else if (!skipping_) {
             partial_ += c;
@@ -83,6 +73,16 @@ void ConsoleInput::read_raw() {
             }
         }
     }
+}
+
+void ConsoleInput::end_line() {
+    // A Windows console, and a file written there, end lines with "\r\n";
+    // the carriage return would stick to the line's last word.
+    if (!partial_.empty() && partial_.back() == '\r')
+        partial_.pop_back();
+    if (!skipping_)
+        take_line(std::move(partial_));
+    partial_.clear();
 }
 
 void ConsoleInput::take_line(std::string line) {

@@ -7,7 +7,9 @@
 // responsive to keys), read quit_requested() after the frame.
 //
 // On a terminal the line editor (libedit) gives editing, history and command
-// names on Tab; from a pipe or file lines are read as they are. The end of
+// names on Tab; from a pipe or file lines are read as they are, a "\r\n"
+// line end taken as "\n". A build without the line editor (Windows, whose
+// console edits the line itself) reads a terminal as a pipe. The end of
 // the input (Ctrl-D) queues "quit" behind the lines before it, so all of
 // them run first.
 //
@@ -45,6 +47,7 @@ public:
 
 private:
     void read_raw();
+    void end_line(); // the raw line read so far is complete
     void take_line(std::string line);
     void end_input();
 

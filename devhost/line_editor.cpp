@@ -89,6 +89,8 @@ LineEditor::~LineEditor() {
     active_names = nullptr;
 }
 
+bool LineEditor::available() { return true; }
+
 void LineEditor::feed() {
     if (!input_ended)
         rl_callback_read_char();

@@ -27,6 +27,10 @@ public:
     LineEditor &operator=(const LineEditor &) = delete;
 
     void feed(); // reads what the terminal has and edits with it
+
+    // False in a build without the editor: the terminal is then read as a
+    // pipe, and an editor must not be made.
+    static bool available();
 };
 
 } // namespace devhost

@@ -58,13 +58,17 @@
 #include "console_input.h"
 #include "game_folder.h"
 #include "numbers.h"
+#include "path_text.h"
 #include "server/profile_command.h"
 #include "server/script_reload.h"
 #include "server/server_host.h"
 #include "server/server_world.h"
 #include "window/window_session.h"
 #include "nw_version.h"
+#include "os/console_stream.h"
+#include "os/module_path.h"
 #include "os/self_path.h"
+#include "os/stdout_bytes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,7 +78,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -104,16 +107,29 @@ struct Options {
 
 // The plug-ins sit in "plugins" beside the folder of the program, in the
 // build tree (devhost/devhost, plugins/) as in an unpacked kit (bin/devhost,
-// plugins/), so neither needs a path built in.
+// plugins/), so neither needs a path built in; or in the program's own
+// folder, where a Windows kit keeps them, as the system loader finds the
+// libraries a program imports only there.
 std::string default_plugin_folder() {
-    std::filesystem::path program = os::own_executable_path();
-    return (program.parent_path().parent_path() / "plugins").string();
+    std::filesystem::path folder = devhost::text_path(os::own_executable_path()).parent_path();
+    std::error_code error;
+    if (std::filesystem::exists(folder / (std::string("mapscript") + os::module_suffix), error))
+        return devhost::path_text(folder);
+    return devhost::path_text(folder.parent_path() / "plugins");
 }
 
 // Largest screen side the client accepts.
 constexpr int max_screen_side = 8192;
 
 constexpr int max_port = 65535;
+
+constexpr int standard_input = 0;
+constexpr int standard_output = 1;
+
+// A plug-in of the folder by its name, as this system names a library file.
+std::filesystem::path plugin_file(const std::string &folder, const char *name) {
+    return devhost::text_path(folder) / (std::string(name) + os::module_suffix);
+}
 
 // Calls VM_Think at every tick until the debugger client is configured: the
 // plug-in serves the client inside VM_Think and sets ms_debug_configured.
@@ -220,6 +236,9 @@ bool parse_options(int argc, char **argv, Options &options) {
 } // namespace
 
 int main(int argc, char **argv) {
+    // The console reads the same on every system, "\n" for "\n": runs are
+    // compared byte for byte.
+    os::stdout_bytes();
     if (nw_version_requested(argc, argv, "devhost"))
         return 0;
     Options options;
@@ -238,12 +257,12 @@ int main(int argc, char **argv) {
     devhost::ScriptReload reload(server);
     server.set_keep_running(options.keep_running);
     std::unique_ptr<devhost::ConsoleInput> input;
-    if (options.console || (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)))
-        input = std::make_unique<devhost::ConsoleInput>(console, STDIN_FILENO, isatty(STDIN_FILENO) != 0);
+    if (options.console || (os::is_terminal(standard_input) && os::is_terminal(standard_output)))
+        input = std::make_unique<devhost::ConsoleInput>(console, standard_input, os::is_terminal(standard_input));
     if (options.debug_port >= 0)
         console.cvar_set("ms_debug_port", std::to_string(options.debug_port));
     bool real_time = options.watch || options.debug_port > 0 || options.window;
-    if (!server.load_plugin(std::filesystem::path(options.plugins) / "mapscript.so"))
+    if (!server.load_plugin(plugin_file(options.plugins, "mapscript")))
         return 1;
     std::unique_ptr<devhost::ClientHost> client;
     if (options.client) {
@@ -251,7 +270,7 @@ int main(int argc, char **argv) {
             console, game,
             devhost::ClientOptions{options.width, options.height, "maps/" + options.map + ".bsp", options.shots,
                                    options.still});
-        if (!client->load_plugin(std::filesystem::path(options.plugins) / "hudkit.so"))
+        if (!client->load_plugin(plugin_file(options.plugins, "hudkit")))
             return 1;
     }
     std::unique_ptr<devhost::UiWatch> ui_watch;

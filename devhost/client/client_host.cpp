@@ -4,6 +4,7 @@
 #include "client/renderer_cvars.h"
 
 #include "numbers.h"
+#include "path_text.h"
 
 #include "os/contained_file.h"
 #include "os/key_hook.h"
@@ -93,14 +94,15 @@ ClientHost::~ClientHost() {
 ClientHost *ClientHost::current() { return active; }
 
 bool ClientHost::load_plugin(const std::filesystem::path &library) {
-    module_ = os::module_load(library.c_str());
+    const std::string file = path_text(library);
+    module_ = os::module_load(file.c_str());
     if (!module_) {
-        console_.printf("devhost: cannot load %s: %s\n", library.c_str(), os::module_error());
+        console_.printf("devhost: cannot load %s: %s\n", file.c_str(), os::module_error());
         return false;
     }
     auto create = reinterpret_cast<decltype(&CreateInterface)>(os::module_symbol(module_, "CreateInterface"));
     if (!create) {
-        console_.printf("devhost: %s has no CreateInterface\n", library.c_str());
+        console_.printf("devhost: %s has no CreateInterface\n", file.c_str());
         return false;
     }
     ops_.size = sizeof(hudkit_ops);
@@ -241,9 +243,9 @@ const vgui::RgbaImage &ClientHost::render_frame() {
 
 bool ClientHost::write_png(const std::filesystem::path &path) {
     std::string error;
-    if (vgui::write_png(render_frame(), path.string(), &error))
+    if (vgui::write_png(render_frame(), path_text(path), &error))
         return true;
-    console_.printf("devhost: cannot write %s: %s\n", path.c_str(), error.c_str());
+    console_.printf("devhost: cannot write %s: %s\n", path_text(path).c_str(), error.c_str());
     return false;
 }
 
@@ -281,15 +283,15 @@ void ClientHost::register_ui_commands() {
         // Made (or emptied) here first, so that a link of that name is
         // followed only when it stays in the folder.
         std::FILE *made = nullptr;
-        os::Containment where = os::replace_inside(client->options_.shot_dir.string(), file, &made);
+        os::Containment where = os::replace_inside(path_text(client->options_.shot_dir), file, &made);
         if (where != os::Containment::inside) {
-            client->console_.printf("screenshot: %s %s %s; not written\n", path.c_str(), os::containment_text(where),
-                                    client->options_.shot_dir.c_str());
+            client->console_.printf("screenshot: %s %s %s; not written\n", path_text(path).c_str(),
+                                    os::containment_text(where), path_text(client->options_.shot_dir).c_str());
             return;
         }
         std::fclose(made);
         if (client->write_png(path))
-            client->console_.printf("devhost: wrote %s\n", path.c_str());
+            client->console_.printf("devhost: wrote %s\n", path_text(path).c_str());
     },
         "screenshot <name>: writes the frame as <name>.png in the --shots folder");
 }

@@ -1,8 +1,10 @@
 // execute_check.cpp - a trial compile of VM_Execute's code.
 #include "server/execute_check.h"
 
+extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
+}
 
 namespace devhost {
 

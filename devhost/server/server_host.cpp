@@ -10,6 +10,7 @@
 #include "server/save_game.h"
 
 #include "numbers.h"
+#include "path_text.h"
 #include "os/module.h"
 
 #include <cstdarg>
@@ -182,9 +183,10 @@ void ServerHost::end_level() {
 }
 
 bool ServerHost::load_plugin(const std::filesystem::path &library) {
-    module_ = os::module_load(library.c_str());
+    const std::string file = path_text(library);
+    module_ = os::module_load(file.c_str());
     if (!module_) {
-        console_.printf("devhost: cannot load %s: %s\n", library.c_str(), os::module_error());
+        console_.printf("devhost: cannot load %s: %s\n", file.c_str(), os::module_error());
         return false;
     }
     bool found = find_export(module_, "VM_GiveFuncPtrs", vm_.give_func_ptrs, console_) &&

@@ -86,6 +86,20 @@ TEST_F(ConsoleInputPipe, LinesJoinTheQueueAsTheOperatorsAndTheEndQuits) {
     EXPECT_TRUE(input.quit_requested());
 }
 
+// Lines typed at a Windows console or written by a Windows editor end in
+// "\r\n": the carriage return is part of the line end, not of the last
+// word, also on the last line of the input.
+TEST_F(ConsoleInputPipe, CarriageReturnLineEndsAreLineEnds) {
+    Pipe pipe;
+    devhost::ConsoleInput input(console, pipe.fds[0], false);
+    pipe.write_all("echo one\r\nms_script_budget_ms 77\r\n\r\necho two\r");
+    pipe.close_writer();
+    serve_to_end(input);
+    console.run_queue();
+    EXPECT_EQ(console.log(), "one\ntwo\n");
+    EXPECT_EQ(console.cvar_string("ms_script_budget_ms"), "77");
+}
+
 TEST_F(ConsoleInputPipe, AnOverlongLineIsRefusedWhole) {
     Pipe pipe;
     devhost::ConsoleInput input(console, pipe.fds[0], false);

@@ -1,5 +1,5 @@
 // frame_window_none.cpp - the window of a build that has no window toolkit
-// (the i686 Linux build, and Windows until its own window is written):
+// (the i686 Linux build, and a Linux build without Qt):
 // every open is refused with the reason, so a host falls back cleanly.
 #include "framewindow/frame_window.h"
 

@@ -8,7 +8,11 @@
 #
 # Usage: window_test.sh <devhost> <plugin folder> <game folder> <output folder>
 # It starts a virtual screen of its own (xvfb-run) unless NW_WINDOW_TEST_SCREEN
-# says it runs on one already.
+# says it runs on one already. With NW_WINDOW_TEST_WINE naming the 64-bit
+# Wine loader, <devhost> is devhost.exe and both runs go through Wine, in the
+# prefix WINEPREFIX names (made on the first run); the prefix's server is
+# waited for before the screen goes, so that the next run's programs do not
+# meet a server still bound to a display that is gone.
 #
 # Both runs hold the stand-in view still (--still), so a frame depends on the
 # UI alone, and take their input on standard input (--console) from a pipe.
@@ -39,6 +43,15 @@ fi
 rm -rf "$out"
 mkdir -p "$out/window" "$out/headless"
 touch "$out.started"
+runner=()
+wine=${NW_WINDOW_TEST_WINE:-}
+if [ -n "$wine" ]; then
+  : "${WINEPREFIX:?WINEPREFIX names a Wine prefix for this test alone}"
+  export WINELOADER=$wine WINEPATH=$plugins
+  runner=("$wine")
+  "$wine" wineboot --init >/dev/null 2>&1
+  wineserver -w
+fi
 # Polls for a printed line every this often; the wait itself has no bound
 # but the test's (ctest's timeout stops a run that never prints it).
 poll=0.05
@@ -55,12 +68,12 @@ fail() {
 }
 
 declare -A pid feed
-# A failed step leaves no dev host behind.
-trap 'for p in "${pid[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
+# A failed step leaves no dev host behind (nor, under Wine, its server).
+trap 'for p in "${pid[@]}"; do kill "$p" 2>/dev/null || true; done; [ -z "$wine" ] || wineserver -k 2>/dev/null || true' EXIT
 start() { # start <run> <devhost options>...
   local run=$1; shift
   mkfifo "$out/$run.in"
-  "$devhost" --game "$game" --plugins "$plugins" --still --console --tick 0.05 \
+  "${runner[@]}" "$devhost" --game "$game" --plugins "$plugins" --still --console --tick 0.05 \
     --shots "$out/$run" "$@" <"$out/$run.in" >"$out/$run.log" 2>&1 &
   pid[$run]=$!
   exec {fd}>"$out/$run.in"
@@ -113,9 +126,18 @@ grab() { # grab <name>
 steps=(boxes_open one_box_closed boxes_closed keypad_open keypad_one keypad_one_nine_three keypad_closed)
 
 # ---- the window
+# The pointer starts at the screen's centre, where Windows' cursor starts:
+# the Windows window, centred on the screen, is told of it as it appears,
+# and that is the frame's centre, where the headless run's cursor is.
+xdotool mousemove 512 384
 start window --window
 wait_line window "devhost: window open, 640x480, id "
-window=$(grep -o 'window open, 640x480, id 0x[0-9a-f]*' "$out/window.log" | sed 's/.* //')
+if [ -n "$wine" ]; then
+  # The id printed is the system's handle; the screen's window has the title.
+  window=$(xdotool search --sync --name '^devhost$' | head -n 1)
+else
+  window=$(grep -o 'window open, 640x480, id 0x[0-9a-f]*' "$out/window.log" | sed 's/.* //')
+fi
 xdotool windowfocus "$window" 2>/dev/null || true
 wait_line window "courtyard: crate back: true" # the script's two message boxes are queued
 settle window boxes_open
@@ -222,4 +244,5 @@ for step in "${steps[@]}"; do
   same "$out/window/$step.masked.png" "$out/headless/$step.masked.png" ||
     fail "the window's frame $step differs from the headless one"
 done
+[ -z "$wine" ] || wineserver -w
 echo "window_test: ${#steps[@]} frames of the window equal its own and the headless ones"
