@@ -8,7 +8,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cstring>
+#include <string>
 #include <vector>
 
 namespace framewindow {
