@@ -261,10 +261,8 @@ LRESULT Win32FrameWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     // Alt and F10 come as system keys. They are the game's: the system would
     // take them for its window menu and hold the thread in the menu's loop.
     case WM_SYSKEYDOWN:
-        if (wparam == VK_F4 && (lparam & alt_held)) {
-            events_.close_requested(); // Alt+F4 closes, as the system's window menu does
-            return 0;
-        }
+        if (wparam == VK_F4 && (lparam & alt_held))
+            break; // the system turns Alt+F4 into its close command, and that into WM_CLOSE
         [[fallthrough]];
     case WM_KEYDOWN: events_.key(static_cast<int>(wparam), true, (lparam & key_was_down) != 0); return 0;
     case WM_SYSKEYUP:

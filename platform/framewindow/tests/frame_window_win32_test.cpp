@@ -128,10 +128,12 @@ TEST_F(Win32FrameWindowTest, InputComesAsTheGameWindowsEvents) {
         EXPECT_EQ(deliver(c.messages), c.expected) << c.what;
 }
 
-// Closing only asks: the window stays until its owner destroys it.
+// Closing only asks: the window stays until its owner destroys it. Alt+F4
+// goes the system's way, its close command (as the title bar's) posted and
+// handled within serve().
 TEST_F(Win32FrameWindowTest, ClosingIsAskedForByTheTitleBarAndAltF4) {
-    EXPECT_EQ(deliver({{WM_CLOSE, 0, 0}, {WM_SYSKEYDOWN, VK_F4, 1 | with_alt}}),
-              (std::vector<std::string>{"close", "close"}));
+    EXPECT_EQ(deliver({{WM_CLOSE, 0, 0}, {WM_SYSKEYDOWN, VK_F4, 1 | with_alt}, {WM_SYSCOMMAND, SC_CLOSE, 0}}),
+              (std::vector<std::string>{"close", "close", "close"}));
     EXPECT_TRUE(IsWindow(hwnd));
     EXPECT_TRUE(IsWindowVisible(hwnd));
 }
