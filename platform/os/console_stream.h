@@ -1,6 +1,6 @@
-// console_stream.h - an operator's input stream (standard input): waiting
-// for it with a time limit, reading what came, telling a terminal from a
-// pipe or a file.
+// console_stream.h - an operator's console on the standard streams: waiting
+// for input with a time limit, reading what came, telling a terminal from a
+// pipe or a file, and writing text out as the terminal shows it.
 //
 // Stands in for poll / read / isatty on a descriptor. On Windows, where a
 // console, a pipe and a file cannot all be waited on alike, one reader

@@ -4,7 +4,8 @@
 // A console handle is signalled by every key and mouse event, not only by a
 // finished line, and an anonymous pipe cannot be waited on at all, so
 // neither can be waited on the way a POSIX descriptor is polled. A blocking
-// ReadFile on a thread of its own serves all of them alike.
+// read on a thread of its own serves all of them alike (ReadConsoleW for a
+// console, ReadFile for the rest). Output to a console goes as UTF-16 too.
 #include "os/console_stream.h"
 
 #include "os/wide_text.h"
