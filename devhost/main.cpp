@@ -19,7 +19,9 @@
 // With --watch the frames run in real time and the level's script is
 // reloaded whenever it or a file it includes changes; the level then goes on
 // after it ended, waiting for a fix. The console command "reload" does the
-// same once.
+// same once. With the client, --watch also has the UI library read its
+// themes, string packages, fonts and images again when they change
+// (client/ui_watch.h).
 // --debug-port sets ms_debug_port before the first load, so the scripting
 // plug-in listens for a script debugger there, and runs the frames in real
 // time. --debug-wait loads the level only once a debugger client has sent
@@ -44,6 +46,7 @@
 // ended it, a plug-in did not load or the PNG was not written; 2 for a bad
 // command line.
 #include "client/client_host.h"
+#include "client/ui_watch.h"
 #include "console.h"
 #include "console_input.h"
 #include "game_folder.h"
@@ -250,6 +253,9 @@ int main(int argc, char **argv) {
         if (!client->load_plugin(plugin_file(options.plugins, "hudkit")))
             return 1;
     }
+    std::unique_ptr<devhost::UiWatch> ui_watch;
+    if (client && options.watch)
+        ui_watch = std::make_unique<devhost::UiWatch>(console, game);
     if (options.debug_wait)
         wait_for_debugger(server, console, options.tick);
     if (!options.profile.empty()) // before the level, so that its script's main body is in the profile
@@ -273,6 +279,8 @@ int main(int argc, char **argv) {
             std::this_thread::sleep_for(pace);
         if (options.watch) {
             reload.watch();
+            if (ui_watch)
+                ui_watch->watch();
             console.run_queue();
         }
         if (client && client->paused())

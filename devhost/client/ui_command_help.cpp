@@ -8,7 +8,7 @@ namespace devhost {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 8> ui_commands{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 9> ui_commands{{
     {"set_theme", "set_theme <name | index>: chooses the UI's theme"},
     {"msgbox", "msgbox <text key> <title key> <style> [argument]: opens a message box\n"
                "The keys are looked up in the GameUI string package."},
@@ -20,6 +20,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 8> ui_comman
     {"menu_dashboard", "menu_dashboard <title key> <layout key> <puzzle>: opens the pipe puzzle\n"
                        "Its answer comes back as vgui_dashboard_response <puzzle> <code>."},
     {"keypad_input", "keypad_input <key>: presses a key of the open code lock"},
+    {"hud_reload", "hud_reload [themes] [texts] [fonts] [images]: reads the UI's data again (all four alone)\n"
+                   "--watch sends it when those files change; a half-written package is refused."},
 }};
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "startup.h"
 
 #include "host_calls.h"
+#include "reload_command.h"
 #include "viewport/viewport.h"
 
 #include "resources/load_budget.h"
@@ -40,6 +41,7 @@ void build_or_reset_viewport(vgui::Panel *root) {
         return;
     auto *view = new CHudkit_Viewport(0, 0, root->getWide(), root->getTall()); // lives as long as the library
     view->setParent(root);
+    register_reload_command(); // beside the viewport's own commands, once as they are
 }
 
 void read_screen_info() {

@@ -30,6 +30,16 @@ struct BitmapCacheEntry {
     std::string path;
     uint8_t present = 0; // always 1 for a stored entry
     uint8_t key = 0;     // LoadTGA's second argument
+    // What the decoded file held, so that a reload knows whether it changed
+    // without keeping a copy of every picture's file.
+    uint64_t digest = 0;
+    size_t length = 0;
+};
+
+// A cached bitmap a reload replaced: whoever showed `before` shows `after`.
+struct BitmapSwap {
+    vgui::BitmapTGA *before;
+    vgui::BitmapTGA *after;
 };
 
 class BitmapCache {
@@ -41,9 +51,19 @@ public:
     vgui::BitmapTGA *LoadTGA(const char *path, uint8_t key);
     const std::vector<BitmapCacheEntry> &entries() const { return entries_; }
 
+    // Every cached file read again, as a reload of the UI's data asks: one
+    // whose bytes are the same stays silently; one that changed and decodes
+    // replaces its entry's bitmap, with a "Reloading" line; one that is gone,
+    // past the budget or undecodable keeps the bitmap it had (a half-written
+    // file never blanks a picture). The replaced bitmaps stay alive.
+    std::vector<BitmapSwap> ReloadChanged();
+
 private:
     vgui::BitmapTGA *find(const char *path, uint8_t key) const;
     vgui::BitmapTGA *decode(const void *data, int length);
+    // The decoded bitmap of a file that passed the budget, or null after its
+    // "Failed" and the line that says why.
+    vgui::BitmapTGA *decode_within_budget(const char *path, const void *data, int length);
 
     std::vector<BitmapCacheEntry> entries_; // in load order
     std::vector<std::unique_ptr<vgui::BitmapTGA>> bitmaps_;

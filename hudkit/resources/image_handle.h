@@ -18,6 +18,9 @@ public:
     explicit ImageHandle(vgui::BitmapTGA *bitmap) : bitmap_(bitmap) {}
 
     vgui::BitmapTGA *bitmap() const { return bitmap_; }
+    // A reload's new bitmap for the same file: panels holding the handle
+    // draw it from their next paint on.
+    void setBitmap(vgui::BitmapTGA *bitmap) { bitmap_ = bitmap; }
     // The bitmap's texture id in the toolkit; 0 without a bitmap.
     int textureId() const;
 

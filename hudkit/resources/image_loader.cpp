@@ -43,6 +43,18 @@ ImageHandle *ImageLoader::LoadImage(const char *name) {
     return handleFor(bitmap);
 }
 
+void ImageLoader::ReloadImages() {
+    for (const BitmapSwap &swap : cache_.ReloadChanged()) {
+        swap.after->setColor(vgui::Color(0, 0, 0, invisible));
+        for (const auto &holder : holders_)
+            if (holder->getImage() == swap.before)
+                holder->setImage(swap.after);
+        for (const auto &handle : handles_)
+            if (handle->bitmap() == swap.before)
+                handle->setBitmap(swap.after);
+    }
+}
+
 // One handle per bitmap, shared by every panel that loads it: panels come
 // and go (a message box per message), handles never do, so a handle per
 // load would grow without end.

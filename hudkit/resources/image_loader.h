@@ -38,6 +38,10 @@ public:
     ImageLoader &operator=(const ImageLoader &) = delete;
 
     ImageHandle *LoadImage(const char *name);
+    // The cached image files read again (BitmapCache::ReloadChanged); the
+    // handles and holders of a replaced bitmap take the new one, so every
+    // panel draws the new picture from its next paint on.
+    void ReloadImages();
     int holderCount() const { return static_cast<int>(holders_.size()); }
     int handleCount() const { return static_cast<int>(handles_.size()); }
 

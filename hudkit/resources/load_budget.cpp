@@ -59,4 +59,6 @@ void take_package_entries(size_t entries) {
     entries_taken = entries < package_entries_left() ? entries_taken + entries : level_package_entry_budget;
 }
 
+void give_back_package_entries(size_t entries) { entries_taken -= entries < entries_taken ? entries : entries_taken; }
+
 } // namespace hudkit

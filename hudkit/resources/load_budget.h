@@ -38,6 +38,8 @@ void report_pixels_over(const char *path, uint64_t pixels);
 // Entries still free for this level's packages.
 size_t package_entries_left();
 void take_package_entries(size_t entries);
+// A reload's replaced package: its entries are free again.
+void give_back_package_entries(size_t entries);
 void report_entries_over(const char *package);
 
 } // namespace hudkit

@@ -75,10 +75,9 @@ void PackageSet::BuildPackageSet() {
     LoadPackage(level_package_.c_str());
 }
 
-void PackageSet::LoadPackage(const char *name) {
-    if (!name || find(name))
-        return;
-    con_dprintf("HUDKIT: Loading package \"%s\"... ", name);
+std::unique_ptr<StringPackage> PackageSet::read_package(const char *name, size_t most_entries, const char *&why,
+                                                        Over &over) {
+    over = Over::none;
     std::FILE *file = nullptr;
     os::Containment where = os::Containment::bad_name;
     if (package_name_allowed(name)) {
@@ -88,18 +87,87 @@ void PackageSet::LoadPackage(const char *name) {
     }
     if (!file) {
         // A link out of the game folder is named, so the mod maker sees why.
-        con_print(where == os::Containment::outside ? "Failed (it leads outside the game folder)\n" : "Failed\n");
-        return;
+        why = where == os::Containment::outside ? "Failed (it leads outside the game folder)\n" : "Failed\n";
+        return nullptr;
     }
-    auto package = std::make_unique<StringPackage>(file, name, package_entries_left());
+    auto package = std::make_unique<StringPackage>(file, name, most_entries);
     if (package->too_large()) {
-        con_print("Failed\n");
+        why = "Failed\n";
+        over = package->file_too_large() ? Over::bytes : Over::entries;
+        return nullptr;
+    }
+    return package;
+}
+
+void PackageSet::report_failure(const char *name, const char *why, Over over) {
+    con_print(why);
+    if (over == Over::entries)
         report_entries_over(name);
+    else if (over == Over::bytes)
+        con_printf("HUDKIT: package \"%s\" is past the %llu bytes a package file may hold\n", name,
+                   static_cast<unsigned long long>(package_file_most));
+}
+
+void PackageSet::LoadPackage(const char *name) {
+    if (!name || find(name))
+        return;
+    con_dprintf("HUDKIT: Loading package \"%s\"... ", name);
+    const char *why = nullptr;
+    Over over;
+    std::unique_ptr<StringPackage> package = read_package(name, package_entries_left(), why, over);
+    if (!package) {
+        report_failure(name, why, over);
         return;
     }
     take_package_entries(package->entries().size());
     packages_.push_back(std::move(package));
     con_dprintf("(%u)\n", packages_.back()->header_count());
+}
+
+void PackageSet::ReloadPackages() {
+    std::vector<std::string> names;
+    auto want = [&names](const char *name) {
+        if (std::none_of(names.begin(), names.end(), [name](const auto &n) { return strcasecmp(n.c_str(), name) == 0; }))
+            names.emplace_back(name);
+    };
+    for (const std::unique_ptr<StringPackage> &package : packages_)
+        want(package->name());
+    want(shared_package);
+    if (!level_package_.empty())
+        want(level_package_.c_str());
+    for (const std::string &name : names)
+        reload_package(name.c_str());
+}
+
+void PackageSet::reload_package(const char *name) {
+    auto old = std::find_if(packages_.begin(), packages_.end(),
+                            [name](const auto &package) { return strcasecmp(package->name(), name) == 0; });
+    if (old == packages_.end()) {
+        LoadPackage(name); // one that failed before
+        return;
+    }
+    const size_t old_entries = (*old)->entries().size();
+    const char *why = nullptr;
+    Over over;
+    std::unique_ptr<StringPackage> fresh = read_package(name, package_entries_left() + old_entries, why, over);
+    if (fresh && fresh->bytes() == (*old)->bytes())
+        return;
+    con_dprintf("HUDKIT: Reloading package \"%s\"... ", name);
+    if (!fresh) {
+        report_failure(name, why, over);
+        con_printf("HUDKIT: package \"%s\" keeps the texts it had\n", name);
+        return;
+    }
+    if (fresh->torn() != PackageTear::none) {
+        con_print("Refused\n");
+        con_printf("HUDKIT: package \"%s\" looks half-written (%s); it keeps the texts it had\n", name,
+                   tear_text(fresh->torn()));
+        return;
+    }
+    give_back_package_entries(old_entries);
+    take_package_entries(fresh->entries().size());
+    *old = std::move(fresh);
+    con_dprintf("(%u)\n", (*old)->header_count());
 }
 
 bool PackageSet::read_string(const char *package_name, const char *key, std::span<char> out, int *out_length) {

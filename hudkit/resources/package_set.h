@@ -30,6 +30,15 @@ public:
     // that cannot be opened is reported and not added.
     void LoadPackage(const char *name);
 
+    // The rebuilt files of the set, as a reload of the UI's data asks: each
+    // package the set holds or wants ("GameUI" and the level's) is read again
+    // whole. One whose bytes are the same stays silently; a new copy that is
+    // whole takes its place, with a "Reloading" line; a missing file, one
+    // past the budget or one that looks half-written leaves the loaded
+    // package in place (and a line says why), so lookups never see a torn
+    // file. A package that failed to load before loads now if it can.
+    void ReloadPackages();
+
     // Copies the text of `key` in `package` into `out` (terminated) and
     // returns true. Otherwise reports why, copies the key itself (cut to
     // fit) and returns false. Null `package` or empty `out`: false, nothing
@@ -43,6 +52,15 @@ public:
     StringPackage *find(const char *name);
 
 private:
+    // What a package that did not load was past, for the line after "Failed".
+    enum class Over { none, entries, bytes };
+    // Opens "<game folder>/system/<name>.dat" and reads it whole; null (with
+    // `why` the words that end its load line) when it cannot be read or is
+    // too large.
+    std::unique_ptr<StringPackage> read_package(const char *name, size_t most_entries, const char *&why, Over &over);
+    static void report_failure(const char *name, const char *why, Over over);
+    void reload_package(const char *name);
+
     // GetString's search and read; false after printing what failed.
     bool read_string(const char *package_name, const char *key, std::span<char> out, int *out_length);
 

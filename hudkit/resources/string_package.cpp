@@ -1,4 +1,4 @@
-// string_package.cpp - reading a package's directory and its texts.
+// string_package.cpp - reading a package whole, its directory and its texts.
 #include "string_package.h"
 
 #include <algorithm>
@@ -9,7 +9,8 @@ namespace hudkit {
 
 namespace {
 
-constexpr long header_size = 8; // the bytes before the count
+constexpr size_t header_size = 8; // the bytes before the count
+constexpr size_t count_size = 4;
 constexpr int max_key_length = package_name_size - 1;
 
 uint32_t read_u32(const unsigned char *p) {
@@ -18,41 +19,33 @@ uint32_t read_u32(const unsigned char *p) {
 
 int read_i16(const unsigned char *p) { return static_cast<int16_t>(uint16_t(p[0] | p[1] << 8)); }
 
-// The directory is read through a block of its own, a few large reads
-// instead of four small ones per entry: the stream itself is unbuffered, and
-// a package of hundreds of thousands of texts is opened at every map change.
+// The size the stream's file has now; -1 when it cannot be told.
+long file_size(std::FILE *file) {
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        return -1;
+    return std::ftell(file);
+}
+
+// Walks the directory in the copy of the file; every take is checked
+// against its end.
 class DirectoryReader {
 public:
-    static constexpr size_t max_block = size_t{1} << 20;
-
-    DirectoryReader(std::FILE *file, size_t bytes_left)
-        : file_(file), block_(std::clamp<size_t>(bytes_left, 1, max_block)) {}
+    explicit DirectoryReader(const std::string &bytes) : bytes_(bytes), at_(header_size + count_size) {}
 
     bool take(void *out, size_t size) {
-        auto *to = static_cast<unsigned char *>(out);
-        while (size > 0) {
-            if (at_ == end_) {
-                at_ = 0;
-                end_ = std::fread(block_.data(), 1, block_.size(), file_);
-                if (end_ == 0)
-                    return false;
-            }
-            const size_t n = std::min(size, end_ - at_);
-            std::memcpy(to, block_.data() + at_, n);
-            at_ += n;
-            to += n;
-            size -= n;
-        }
+        if (at_ > bytes_.size() || size > bytes_.size() - at_)
+            return false;
+        std::memcpy(out, bytes_.data() + at_, size);
+        at_ += size;
         return true;
     }
 
 private:
-    std::FILE *file_;
-    std::vector<unsigned char> block_;
-    size_t at_ = 0, end_ = 0;
+    const std::string &bytes_;
+    size_t at_;
 };
 
-// One directory entry; false when the file ends inside it or its key length
+// One directory entry; false when the data ends inside it or its key length
 // is one no entry can have (the directory is not read further then).
 bool read_entry(DirectoryReader &in, PackageEntry &entry) {
     unsigned char field[4];
@@ -75,41 +68,94 @@ bool read_entry(DirectoryReader &in, PackageEntry &entry) {
 
 } // namespace
 
-StringPackage::StringPackage(std::FILE *file, const char *name, size_t most_entries) : file_(file) {
-    std::snprintf(name_, sizeof name_, "%s", name ? name : "");
-    if (!file_)
-        return;
-    // Unbuffered, so that a text is read from the file at each lookup, never
-    // from a copy the stream kept of an earlier read. setvbuf is allowed only
-    // before any other operation on the stream.
-    std::setvbuf(file_.get(), nullptr, _IONBF, 0);
-    if (std::fseek(file_.get(), 0, SEEK_END) == 0)
-        file_size_ = std::ftell(file_.get());
-    read_directory(most_entries);
+const char *tear_text(PackageTear tear) {
+    switch (tear) {
+    case PackageTear::changed_while_read:
+        return "its size changed while it was read";
+    case PackageTear::directory_cut:
+        return "its directory stops short";
+    case PackageTear::text_past_end:
+        return "a text lies past its end";
+    case PackageTear::none:
+        break;
+    }
+    return "whole";
 }
 
-bool StringPackage::read_bytes(void *out, size_t size) { return std::fread(out, 1, size, file_.get()) == size; }
+StringPackage::StringPackage(std::FILE *file, const char *name, size_t most_entries) {
+    std::snprintf(name_, sizeof name_, "%s", name ? name : "");
+    if (!file)
+        return;
+    read_whole(file);
+    std::fclose(file);
+    if (!file_too_large_)
+        read_directory(most_entries);
+}
+
+// One read of the whole file, asking for a byte more than its size: a file
+// that grew or shrank meanwhile reads another count, or has another size
+// afterwards, and the copy is marked as torn.
+void StringPackage::read_whole(std::FILE *file) {
+    const long before = file_size(file);
+    if (before < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+        file_too_large_ = true; // a size a long cannot hold (32-bit systems)
+        return;
+    }
+    const size_t size = static_cast<size_t>(before);
+    if (size > package_file_most) {
+        file_too_large_ = true;
+        return;
+    }
+    bytes_.resize(size + 1);
+    const size_t got = std::fread(bytes_.data(), 1, bytes_.size(), file);
+    bytes_.resize(got);
+    if (got != size || file_size(file) != before)
+        tear_ = PackageTear::changed_while_read;
+}
 
 void StringPackage::read_directory(size_t most_entries) {
-    unsigned char count[4];
-    if (std::fseek(file_.get(), header_size, SEEK_SET) != 0 || !read_bytes(count, sizeof count))
+    if (bytes_.size() < header_size + count_size) {
+        if (tear_ == PackageTear::none)
+            tear_ = PackageTear::directory_cut;
         return;
-    header_count_ = read_u32(count);
-    const long directory_start = header_size + static_cast<long>(sizeof count);
-    DirectoryReader in(file_.get(), file_size_ > directory_start ? static_cast<size_t>(file_size_ - directory_start) : 0);
+    }
+    header_count_ = read_u32(reinterpret_cast<const unsigned char *>(bytes_.data()) + header_size);
+    DirectoryReader in(bytes_);
     // The count is not trusted for a reservation: every entry is read before
     // it is kept, so a huge count costs nothing but the entries present.
+    bool ended = header_count_ == 0;
     for (uint32_t i = 0; i < header_count_; ++i) {
         PackageEntry entry;
-        if (!read_entry(in, entry) || entry.name[0] == '\0')
+        if (!read_entry(in, entry))
             break;
+        if (entry.name[0] == '\0') {
+            ended = true; // the format's own early end
+            break;
+        }
         if (entries_.size() == most_entries) {
             too_large_ = true;
             entries_ = {};
             return;
         }
         entries_.push_back(entry);
+        ended = i + 1 == header_count_;
     }
+    if (tear_ != PackageTear::none)
+        return;
+    if (!ended)
+        tear_ = PackageTear::directory_cut;
+    else if (!std::all_of(entries_.begin(), entries_.end(), [this](const PackageEntry &e) { return text_inside(e); }))
+        tear_ = PackageTear::text_past_end;
+}
+
+// Whether an entry's text lies inside the file; an entry the format marks as
+// having no text (offset or length 0) or a negative length never will, and
+// is no sign of a file cut short.
+bool StringPackage::text_inside(const PackageEntry &entry) const {
+    if (entry.offset == 0 || entry.length <= 0)
+        return true;
+    const size_t length = static_cast<size_t>(entry.length);
+    return length <= bytes_.size() && entry.offset <= bytes_.size() - length;
 }
 
 const PackageEntry *StringPackage::find(const char *key) const {
@@ -120,21 +166,17 @@ const PackageEntry *StringPackage::find(const char *key) const {
     return nullptr;
 }
 
-bool StringPackage::read_text(const PackageEntry &entry, std::span<char> out) {
+bool StringPackage::read_text(const PackageEntry &entry, std::span<char> out) const {
     if (entry.offset == 0 || entry.length == 0)
         return false; // the format's mark of an entry without a text
-    if (!file_ || entry.length < 0 || static_cast<size_t>(entry.length) >= out.size())
+    if (entry.length < 0 || static_cast<size_t>(entry.length) >= out.size())
         return false;
-    // Checked before reading: a text cut short by the end of the file would
+    // Checked before copying: a text cut short by the end of the file would
     // already have overwritten the start of `out`, which may hold the key.
-    size_t length = static_cast<size_t>(entry.length);
-    uint64_t size = file_size_ < 0 ? 0 : static_cast<uint64_t>(file_size_);
-    if (length > size || entry.offset > size - length)
+    const size_t length = static_cast<size_t>(entry.length);
+    if (length > bytes_.size() || entry.offset > bytes_.size() - length)
         return false;
-    if (std::fseek(file_.get(), static_cast<long>(entry.offset), SEEK_SET) != 0)
-        return false;
-    if (!read_bytes(out.data(), length))
-        return false; // the file shrank since it was opened
+    std::memcpy(out.data(), bytes_.data() + entry.offset, length);
     out[length] = '\0';
     return true;
 }

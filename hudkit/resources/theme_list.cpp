@@ -22,6 +22,21 @@ void ThemeList::LoadThemes() {
     con_dprintf("HUDKIT: %d themes loaded\n", count);
 }
 
+void ThemeList::ReloadThemes() {
+    auto *text = static_cast<char *>(load_file(theme_file_path, nullptr));
+    if (!text) {
+        con_print("HUDKIT: failed to load \"gfx/vgui/themes.txt\"; the themes stay as they were\n");
+        return;
+    }
+    std::vector<Theme> fresh{themes_.front()};
+    int count = parse_theme_file(text, fresh);
+    free_file(text);
+    themes_ = std::move(fresh);
+    if (current_ >= themes_.size())
+        current_ = 0;
+    con_dprintf("HUDKIT: %d themes loaded\n", count);
+}
+
 bool ThemeList::SetCurrentTheme(int index) {
     if (index < 0 || static_cast<size_t>(index) >= themes_.size()) {
         con_printf("HUDKIT: SetCurrentTheme - bad theme index (%d)\n", index);

@@ -22,6 +22,11 @@ public:
     // Reads the theme file through the host and prints how many theme names
     // it held (or that it could not be loaded).
     void LoadThemes();
+    // Reads the theme file again into a fresh list after "_default", as a
+    // reload of the UI's data asks. The current theme keeps its index when
+    // the new list still has it, else "_default" is current. A file that
+    // cannot be loaded leaves the list as it was (and says so).
+    void ReloadThemes();
 
     // Selects the theme at `index`; false (after a console report) when
     // there is none.

@@ -148,12 +148,22 @@ TEST_F(Packages, TheFifthLookupOverwritesTheFirst) {
     EXPECT_STREQ(second, "two");
 }
 
-TEST_F(Packages, TextsAreReadFromTheOpenFileAtEachLookup) {
-    files.write("system/GameUI.dat", package_bytes({{"Key", "before"}}));
+// A package rewritten on disk after it was loaded: lookups keep reading the
+// copy taken at the load, whatever the new file's layout, until a reload
+// takes the new one.
+TEST_F(Packages, TextsComeFromTheCopyReadAtTheLoadUntilAReload) {
+    files.write("system/GameUI.dat", package_bytes({{"Key", "before"}, {"Other", "other"}}));
     hudkit::rebuild_packages();
     EXPECT_STREQ(hudkit::lookup("Key"), "before");
-    files.write("system/GameUI.dat", package_bytes({{"Key", "after!"}})); // same file, same layout
-    EXPECT_STREQ(hudkit::lookup("Key"), "after!");
+    files.write("system/GameUI.dat", package_bytes({{"Key", "after!"}, {"Other", "other"}})); // same layout
+    EXPECT_STREQ(hudkit::lookup("Key"), "before");
+    files.write("system/GameUI.dat", package_bytes({{"A much longer key", "moves every text"}, {"Key", "after"}}));
+    EXPECT_STREQ(hudkit::lookup("Other"), "other");
+    take_console();
+    hudkit::packages().ReloadPackages();
+    EXPECT_EQ(take_console(), "HUDKIT: Reloading package \"GameUI\"... (2)\n");
+    EXPECT_STREQ(hudkit::lookup("Key"), "after");
+    EXPECT_STREQ(hudkit::lookup("Other"), "Other");
 }
 
 // Read system calls this process has made so far (/proc/self/io), or -1
@@ -168,9 +178,9 @@ long long read_calls() {
     return -1;
 }
 
-// The directory comes in a few large reads, not four per entry; each text
-// is still read from the file at its lookup, in one read.
-TEST(StringPackage, TheDirectoryIsReadInOneGoAndTextsAtEachLookup) {
+// The file comes in a few large reads, not four per entry; a lookup reads
+// nothing from the file.
+TEST(StringPackage, TheFileIsReadInOneGoAndLookupsReadNothing) {
     if (read_calls() < 0)
         GTEST_SKIP() << "no read count in /proc/self/io";
     const long long asked = read_calls();
@@ -193,7 +203,7 @@ TEST(StringPackage, TheDirectoryIsReadInOneGoAndTextsAtEachLookup) {
         char out[hudkit::result_buffer_size];
         const long long before_lookup = read_calls();
         ASSERT_TRUE(package.read_text(*last, out));
-        EXPECT_EQ(read_calls() - before_lookup - overhead, 1);
+        EXPECT_EQ(read_calls() - before_lookup - overhead, 0);
         EXPECT_EQ(std::string(out), "text " + std::to_string(entries - 1));
     }
     std::filesystem::remove(path);

@@ -55,7 +55,7 @@ TEST_F(Viewport, ConstructionLaysOutTheChildrenAndRegistersTheCommands) {
     EXPECT_EQ(view->hud_container().getChildCount(), 6);
     EXPECT_EQ(host.commands, (std::vector<std::string>{"set_theme", "msgbox", "hud_enable", "menu_renderer",
                                                        "menu_gametext", "menu_keypad", "menu_dashboard",
-                                                       "keypad_input"}));
+                                                       "keypad_input", "hud_reload"}));
     EXPECT_FALSE(view->get_cursor_mode()); // the reset in construction turned it off
     EXPECT_EQ(host.mouse_resets, 1);
 }

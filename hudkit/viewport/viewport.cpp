@@ -141,6 +141,11 @@ void CHudkit_Viewport::SetCurrentTheme(const char *name) {
         applyCurrentTheme();
 }
 
+void CHudkit_Viewport::ReloadThemes() {
+    themes_.ReloadThemes();
+    applyCurrentTheme();
+}
+
 // Every panel recolours itself and passes the colours to its children; the
 // HUD container keeps its transparent background, so only its children are
 // told.

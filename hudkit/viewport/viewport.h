@@ -68,6 +68,9 @@ public:
     void SetCurrentTheme(int index);
     void SetCurrentTheme(const char *name);
     const ThemeList &themes() const { return themes_; }
+    // The theme file read again (a reload of the UI's data), the current
+    // theme's colours pushed to every panel as SetCurrentTheme does.
+    void ReloadThemes();
     // The "hud_enable" command's switch.
     void set_hud_enabled(bool on);
     void think();
