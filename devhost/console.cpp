@@ -2,6 +2,7 @@
 #include "console.h"
 
 #include "console_help.h"
+#include "os/console_stream.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -91,10 +92,8 @@ void Console::print(std::string_view text) {
         size_t line = log_.find('\n', cut - 1);
         log_.erase(0, line == std::string::npos || line + 1 >= log_.size() ? cut : line + 1);
     }
-    if (echo_) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-    }
+    if (echo_)
+        os::standard_output_write(text);
 }
 
 void Console::printf(const char *fmt, ...) {

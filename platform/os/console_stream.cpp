@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <poll.h>
 #include <unistd.h>
 
@@ -26,5 +27,10 @@ long input_read(int fd, char *buffer, std::size_t size) {
 }
 
 bool is_terminal(int fd) { return ::isatty(fd) != 0; }
+
+void standard_output_write(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
 
 } // namespace os

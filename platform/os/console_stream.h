@@ -1,12 +1,13 @@
-// console_stream.h - an operator's input stream (standard input): waiting
-// for it with a time limit, reading what came, telling a terminal from a
-// pipe or a file.
+// console_stream.h - an operator's console on the standard streams: waiting
+// for input with a time limit, reading what came, telling a terminal from a
+// pipe or a file, and writing text out as the terminal shows it.
 //
 // Stands in for poll / read / isatty on a descriptor. On Windows, where a
 // console, a pipe and a file cannot all be waited on alike, one reader
 // thread per stream reads ahead into a bounded buffer, so a wait is the same
 // short, bounded wait for all three; a Windows console hands over whole lines
-// (it edits them itself), Ctrl-Z then Enter ending the input.
+// (it edits them itself) in UTF-8 whatever its code page, Ctrl-Z then Enter
+// ending the input.
 //
 // Call order: input_wait() with the time a frame may spend, then
 // input_read() when it said ready; repeat.
@@ -23,6 +24,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <string_view>
 
 namespace os {
 
@@ -43,5 +45,11 @@ long input_read(int fd, char *buffer, std::size_t size);
 // True when `fd` (input or output) is an interactive terminal (a Windows
 // console), not a pipe, a file or a device.
 bool is_terminal(int fd);
+
+// Writes `text` (UTF-8) to standard output and flushes it. A Windows
+// console is handed the text as UTF-16, so it shows as meant whatever the
+// console's code page (which is left as the operator set it); a pipe or a
+// file, and every POSIX stream, gets the bytes as they are.
+void standard_output_write(std::string_view text);
 
 } // namespace os

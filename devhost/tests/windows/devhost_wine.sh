@@ -11,6 +11,10 @@
 #       --watch on a level of the test's own with the console read from a
 #       pipe: an edit of the script is seen and reloaded, and "quit" typed
 #       into the pipe ends the run.
+#   console <devhost.exe> <plugins> <folder>
+#       the operator's console on a terminal (a pseudo-terminal, which Wine
+#       makes the program's console): a typed line with Cyrillic text runs
+#       and its output shows as typed, and "quit" ends the run.
 #   debugger <devhost.exe> <plugins> <sample> <debug_attach.exe> <folder>
 #       --debug-wait on the sample: debug_attach.exe, another Windows
 #       program, attaches over the debugger's socket, stops at a breakpoint
@@ -44,6 +48,20 @@ wait_for() {
     [ "$waited" -lt $((wait_limit * 10)) ] || fail "no '$pattern' after ${wait_limit}s"
   done
 }
+
+# wait_for on what a terminal shows: file $2 without its control sequences
+# (a cursor step to the right is a space).
+wait_on_screen() {
+  local pattern=$1 file=$2 pid=$3 waited=0
+  until screen "$file" | grep -Eq "$pattern"; do
+    kill -0 "$pid" 2>/dev/null || screen "$file" | grep -Eq "$pattern" ||
+      fail "the program ended before showing '$pattern'"
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt $((wait_limit * 10)) ] || fail "no '$pattern' on the screen after ${wait_limit}s"
+  done
+}
+screen() { sed -e 's/\x1b\[[0-9]*C/ /g' -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' -e 's/\r//g' "$1" 2>/dev/null; }
 
 # Waits for background process $1 to end by itself; its exit status goes
 # to $status.
@@ -129,6 +147,28 @@ watch)
   grep -Eq '^devhost: [0-9]+ server frames run' "$console" || fail "no end of run on the console"
   echo "--watch under Wine: the edit was reloaded, \"quit\" from the pipe ended the run"
   ;;
+console)
+  devhost=$1 plugins=$2 folder=$3
+  rm -rf "$folder" && mkdir -p "$folder/game/scripts"
+  shown=("$folder/screen.txt")
+  printf 'ConPrint("level up\\n")\n' >"$folder/game/scripts/level.lua"
+  mkfifo "$folder/keys"
+  command=$(printf '%q ' env WINEPATH="$plugins" "$wine" "$devhost" --game game --plugins "$plugins" --map level \
+    --frames 100000000 --tick 0.05)
+  (cd "$folder" && exec script -qfc "$command" /dev/null <keys >screen.txt 2>&1) &
+  pid=$!
+  exec 3>"$folder/keys" # the keyboard, held until "quit"
+  wait_on_screen '^level up' "$folder/screen.txt" "$pid"
+  printf 'echo \xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82, console\r' >&3
+  # The typed line shows as typed; the output of echo starts its own line.
+  wait_on_screen $'^\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82, console$' "$folder/screen.txt" "$pid"
+  printf 'quit\r' >&3
+  wait_end "$pid"
+  exec 3>&-
+  [ "$status" = 0 ] || fail "the console run ended with status $status"
+  screen "$folder/screen.txt" | grep -Eq '^devhost: [0-9]+ server frames run' || fail "no end of run on the screen"
+  echo "console under Wine: a typed line ran with its Cyrillic text whole, \"quit\" ended the run"
+  ;;
 debugger)
   devhost=$1 plugins=$2 sample=$3 attach=$4 folder=$5
   rm -rf "$folder" && mkdir -p "$folder"
@@ -158,7 +198,7 @@ debugger)
   echo "debugger under Wine: attached to devhost.exe on port $port"
   ;;
 *)
-  echo "usage: devhost_wine.sh main-job|watch|debugger ..." >&2
+  echo "usage: devhost_wine.sh main-job|watch|console|debugger ..." >&2
   exit 2
   ;;
 esac

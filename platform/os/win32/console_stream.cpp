@@ -4,14 +4,18 @@
 // A console handle is signalled by every key and mouse event, not only by a
 // finished line, and an anonymous pipe cannot be waited on at all, so
 // neither can be waited on the way a POSIX descriptor is polled. A blocking
-// ReadFile on a thread of its own serves all of them alike.
+// read on a thread of its own serves all of them alike (ReadConsoleW for a
+// console, ReadFile for the rest). Output to a console goes as UTF-16 too.
 #include "os/console_stream.h"
+
+#include "os/wide_text.h"
 
 #include <windows.h>
 #include <io.h>
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -26,6 +30,8 @@ namespace {
 // read as fast as it is taken, never held whole.
 constexpr std::size_t read_ahead = 64 * 1024;
 constexpr DWORD read_chunk = 4096;
+// Characters handed to the console in one call: it takes only so many.
+constexpr std::size_t max_console_write = 16 * 1024;
 
 struct Reader {
     HANDLE handle = INVALID_HANDLE_VALUE;
@@ -33,21 +39,55 @@ struct Reader {
     std::condition_variable changed;
     std::string pending;
     bool ended = false;
+    std::wstring held_half; // the reader thread's own: see read_some()
 };
 
-void read_loop(Reader *reader) {
-    char chunk[read_chunk];
-    for (;;) {
+// Ctrl-Z at the start of a console line: the end of the input, as a
+// console's ReadFile would say with 0 bytes.
+constexpr wchar_t console_end_key = 0x1a;
+
+// One read: bytes from a pipe or a file as they are; typed text from a
+// console in UTF-8 (read as UTF-16, so that what is typed arrives as typed
+// whatever the console's code page). False at the end of the input.
+bool read_some(Reader *reader, bool console, std::string &text) {
+    if (!console) {
+        char chunk[read_chunk];
         DWORD got = 0;
-        BOOL ok = ReadFile(reader->handle, chunk, sizeof chunk, &got, nullptr);
-        std::unique_lock<std::mutex> lock(reader->mutex);
         // A broken pipe is the writer gone: the end of the input, as 0 bytes is.
-        if (!ok || got == 0) {
+        if (!ReadFile(reader->handle, chunk, sizeof chunk, &got, nullptr) || got == 0)
+            return false;
+        text.assign(chunk, got);
+        return true;
+    }
+    wchar_t chunk[read_chunk];
+    DWORD got = 0;
+    if (!ReadConsoleW(reader->handle, chunk, read_chunk, &got, nullptr) || got == 0 || chunk[0] == console_end_key)
+        return false;
+    // A character beyond the first plane whose two halves fell into two
+    // reads is converted once it is whole.
+    std::wstring wide = reader->held_half + std::wstring(chunk, got);
+    reader->held_half.clear();
+    if (!wide.empty() && wide.back() >= 0xd800 && wide.back() <= 0xdbff) {
+        reader->held_half = wide.back();
+        wide.pop_back();
+    }
+    text = narrow(wide);
+    return true;
+}
+
+void read_loop(Reader *reader) {
+    DWORD mode = 0;
+    const bool console = GetConsoleMode(reader->handle, &mode) != 0;
+    std::string text;
+    for (;;) {
+        const bool more = read_some(reader, console, text);
+        std::unique_lock<std::mutex> lock(reader->mutex);
+        if (!more) {
             reader->ended = true;
             reader->changed.notify_all();
             return;
         }
-        reader->pending.append(chunk, got);
+        reader->pending += text;
         reader->changed.notify_all();
         reader->changed.wait(lock, [reader] { return reader->pending.size() < read_ahead; });
     }
@@ -104,6 +144,28 @@ bool is_terminal(int fd) {
     // The NUL device is a character device too, so the file type alone
     // would take it for a console.
     return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode);
+}
+
+void standard_output_write(std::string_view text) {
+    std::fflush(stdout); // what others printed through the C runtime comes first
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout)));
+    DWORD mode = 0;
+    if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return;
+    }
+    // Through the C runtime a console gets the bytes in its own code page,
+    // one at a time from an unbuffered stream, which splits every character
+    // of two bytes or more.
+    const std::wstring wide = widen(text);
+    for (std::size_t done = 0; done < wide.size();) {
+        const DWORD part = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, max_console_write));
+        DWORD written = 0;
+        if (!WriteConsoleW(handle, wide.data() + done, part, &written, nullptr) || written == 0)
+            return; // a console that takes nothing more: what it showed stays
+        done += written;
+    }
 }
 
 } // namespace os
