@@ -154,7 +154,7 @@ TEST_F(PackageReload, APackageRewrittenWhileItIsReadIsNeverTakenHalfWritten) {
 
     std::atomic<bool> written{false};
     std::thread writer([&] {
-        std::FILE *file = std::fopen(path.c_str(), "wb");
+        std::FILE *file = std::fopen(path.string().c_str(), "wb");
         for (size_t at = 0; file && at < new_bytes.size(); at += chunk) {
             std::fwrite(new_bytes.data() + at, 1, std::min(chunk, new_bytes.size() - at), file);
             std::fflush(file); // each piece reaches the file: readers see it grow
