@@ -6,6 +6,8 @@
 #                     plugins/  mapscript.so, hudkit.so, corekit.so, nightdrv.so
 #                               (and its copy opengl32.dll), mapscript_legend.so
 #                     lib/      the toolkit and keyboard-hook libraries they share
+#                     sdk/      include/ the plug-ins' public headers, example/
+#                               the example game server and client in C
 #                     sample/   the bundled game folder;  docs/
 #                   Every file finds its neighbours through an $ORIGIN RPATH,
 #                   so the tree works wherever it is unpacked.
@@ -13,8 +15,16 @@
 #                     bin/      nightwell.exe, nightdrv.dll, opengl32.dll (the
 #                               launcher's folder, two levels below the engine)
 #                     dlls/     mapscript.dll, hostlua.dll, corekit.dll
+#                               and, once built, hudkit.dll with the toolkit DLL
 #                     tools/    mapscript-check.exe, strpack.exe, tonebake.exe
-#                               and the hostlua.dll mapscript-check imports
+#                               and the hostlua.dll mapscript-check imports;
+#                               once built, devhost.exe, fontbake.exe,
+#                               imagebake.exe and the toolkit DLL they import
+#                     fonts/    the bundled fonts, once the build names them
+#                     sdk/      include/ the public headers, lib/ import
+#                               libraries (lib<name>.dll.a for MinGW,
+#                               <name>.lib for the other usual linker) of
+#                               corekit, mapscript and hudkit, example/
 #                     sample/   the bundled game folder;  docs/
 #
 # `cmake --build <dir> --target nw_kit` builds just what the kit holds; cpack
@@ -79,6 +89,25 @@ if(WIN32)
   nw_install(${nw_root}/dlls mapscript nw_hostlua corekit)
   nw_install(${nw_root}/tools mapscript-check strpack tonebake)
   nw_install_copy(${nw_root}/dlls/${NW_HOSTLUA_DLL_NAME}.dll ${nw_root}/tools/${NW_HOSTLUA_DLL_NAME}.dll)
+  # The UI plug-in and the programs that draw come with the toolkit DLL
+  # they import, beside each of them: Windows looks for a DLL's imports in
+  # the program's folder, not the DLL's.
+  nw_install(${nw_root}/dlls hudkit)
+  nw_install(${nw_root}/tools devhost fontbake imagebake)
+  if(TARGET nw_vgui AND (TARGET hudkit OR TARGET devhost OR TARGET fontbake OR TARGET imagebake))
+    nw_install(${nw_root}/tools nw_vgui)
+    if(TARGET hudkit)
+      nw_install_copy(${nw_root}/tools/$<TARGET_FILE_NAME:nw_vgui> ${nw_root}/dlls/$<TARGET_FILE_NAME:nw_vgui>)
+    endif()
+  endif()
+  if(NW_KIT_FONTS)
+    install(FILES ${NW_KIT_FONTS} DESTINATION ${nw_root}/fonts)
+  endif()
+  # The SDK: import libraries for the modification's own DLLs.
+  if(TARGET nw_sdk_import_libraries)
+    install(FILES ${NW_SDK_IMPORT_LIBRARIES} DESTINATION ${nw_root}/sdk/lib)
+    add_dependencies(nw_kit nw_sdk_import_libraries)
+  endif()
 else()
   set(nw_root .)
   # Programs and plug-ins look for the shared libraries in lib/.
@@ -96,6 +125,8 @@ else()
   nw_install(lib nw_vgui nw_keyhook)
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/sample/ DESTINATION ${nw_root}/sample)
+install(FILES ${NW_SDK_HEADERS} DESTINATION ${nw_root}/sdk/include)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/sdk/example/ DESTINATION ${nw_root}/sdk/example)
 install(DIRECTORY ${nw_docs}/ DESTINATION ${nw_root}/docs)
 
 # ---- CPack ---------------------------------------------------------------------
