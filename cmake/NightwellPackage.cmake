@@ -50,6 +50,12 @@ nw_version_resource(nightwell "Nightwell launcher")
 nw_version_resource(mapscript-check "Nightwell map script checker")
 nw_version_resource(strpack "Nightwell string package compiler")
 nw_version_resource(tonebake "Nightwell UI sound maker")
+# Those that come with the Windows UI and dev host, once they are built.
+nw_version_resource(hudkit "Nightwell in-game UI")
+nw_version_resource(nw_vgui "Nightwell widget toolkit")
+nw_version_resource(devhost "Nightwell dev host")
+nw_version_resource(fontbake "Nightwell bitmap font maker")
+nw_version_resource(imagebake "Nightwell UI picture maker")
 
 # ---- install rules ---------------------------------------------------------------
 
