@@ -1,15 +1,16 @@
-# Windows cross builds (cmake/toolchain-mingw-*.cmake): the three libraries
-# that need no engine toolkit, corekit, nightdrv and mapscript, as DLLs, and
-# the launcher nightwell.exe as a Win32 program.
+# Windows cross builds (cmake/toolchain-mingw-*.cmake): corekit, nightdrv,
+# mapscript and hudkit as DLLs, the toolkit stand-in hudkit draws with as
+# nw_vgui.dll (over FreeType, libpng, zlib, pixman and libdeflate compiled for
+# MinGW, cmake/NightwellWindowsLibs.cmake), and the launcher nightwell.exe as
+# a Win32 program.
 #
 # The i686 build makes the deliverables; its export tables are checked from
 # the PE headers with objdump. The x86-64 build makes the same libraries and
 # their tests, which ctest runs under the 64-bit Wine in a Wine prefix of the
 # build folder's own (no display is needed or touched).
 
-# The folders the Windows builds take part in; hudkit and the dev host stay
-# on the Linux stand-ins.
-set(NW_WINDOWS_DIRS platform corekit gldriver mapscript launcher)
+# The folders the Windows builds take part in; the dev host stays on Linux.
+set(NW_WINDOWS_DIRS platform corekit gldriver mapscript hudkit launcher)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(NW_WINDOWS_32 ON)
@@ -23,6 +24,8 @@ else()
   set(NW_WINDOWS_TESTS_DEFAULT ON)
 endif()
 option(NW_WINDOWS_TESTS "Build the tests and run them under Wine" ${NW_WINDOWS_TESTS_DEFAULT})
+
+include(${CMAKE_CURRENT_LIST_DIR}/NightwellWindowsLibs.cmake)
 set(NW_BENCH OFF CACHE BOOL "" FORCE)
 set(NW_FUZZ OFF CACHE BOOL "" FORCE)
 
@@ -67,13 +70,6 @@ function(nw_windows_exports target)
             -D NAMES=${E_NAMES} -D COUNT=${E_COUNT} -D ORDINALS=${ordinals} -P ${NW_WINDOWS_EXPORT_CHECK})
   set_tests_properties(pe_exports.${target} PROPERTIES LABELS windows)
 endfunction()
-
-# hudkit itself stays on the Linux stand-ins, but its boundary records (the
-# 92-word host table, the 10-word operations table, the screen record) are
-# the game client's, so the 32-bit compiler checks them too.
-if(EXISTS ${PROJECT_SOURCE_DIR}/hudkit/include/hudkit.h)
-  nw_abi_check(hudkit ${PROJECT_SOURCE_DIR}/hudkit/include/hudkit.h)
-endif()
 
 # corekit's timing program, for the DLL under Wine (bench/CMakeLists.txt).
 if(NW_WINDOWS_TESTS)

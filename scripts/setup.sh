@@ -22,7 +22,8 @@ packages=(
   g++-mingw-w64-x86-64-posix wine wine64  # their tests, built 64-bit and run under Wine
   xvfb xauth                        # a screen for the Windows flags dialog under Wine
   binutils-mingw-w64-i686           # windres and objdump for PE files
-  dpkg-dev                          # apt-get source unpacks and checks the Lua 5.1 sources
+  libz-mingw-w64-dev                # zlib for the Windows toolkit's PNG reading (static, both widths)
+  dpkg-dev                          # apt-get source unpacks and checks the Lua 5.1 and toolkit library sources
   imagemagick xdotool               # screenshot of and mouse/keys for nightwell.exe's window under Wine
   unzip                             # the install tests unpack the Windows kit
   nlohmann-json3-dev                # JSON of the script debugger's protocol
@@ -37,6 +38,44 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+
+# The Windows toolkit's libraries, compiled for MinGW by the Windows builds
+# (cmake/NightwellWindowsLibs.cmake), come from the same source packages as
+# the Linux build's: its PNG frames must come out byte for byte the same.
+# The Debian patches (security fixes) are applied when they arrive, but only
+# the original tarballs are relied on: a package whose Debian part
+# cannot be fetched (pixman's diff is missing from the archive) or fails to
+# apply is unpacked from its original tarball alone.
+fetch_source() {
+  local package=$1 dir=build/third_party/$2
+  [ -f "$dir/.unpacked" ] && return 0
+  apt-get source --print-uris "$package" >/dev/null 2>&1 || enable_source_index
+  local fetch=build/third_party/$2-fetch
+  rm -rf "$fetch" && mkdir -p "$fetch"
+  (cd "$fetch" && apt-get source --download-only -qq "$package" >/dev/null 2>&1) || true
+  local orig
+  orig=$(find "$fetch" -maxdepth 1 -name '*.orig.tar.*' ! -name '*.asc' ! -name '*.orig-*' | head -n 1)
+  if [ -z "$orig" ]; then
+    echo "setup: the source package $package could not be fetched" >&2
+    exit 1
+  fi
+  local dsc
+  dsc=$(find "$fetch" -maxdepth 1 -name '*.dsc' | head -n 1)
+  rm -rf "$dir"
+  if [ -n "$dsc" ] && (cd "$fetch" && dpkg-source -x "$(basename "$dsc")" unpacked >/dev/null 2>&1); then
+    mv "$fetch/unpacked" "$dir"
+  else
+    rm -rf "$fetch/unpacked" && mkdir -p "$fetch/unpacked"
+    tar -xf "$orig" -C "$fetch/unpacked" --strip-components=1
+    mv "$fetch/unpacked" "$dir"
+  fi
+  rm -rf "$fetch"
+  touch "$dir/.unpacked"
+}
+fetch_source freetype freetype
+fetch_source libpng1.6 libpng
+fetch_source pixman pixman
+fetch_source libdeflate libdeflate
 
 # The profile viewer's schema check runs on node; a machine that has node and
 # npm from elsewhere keeps them (Debian's npm conflicts with other builds of node).

@@ -49,8 +49,10 @@ void take_pixels(uint64_t pixels) {
 size_t package_entries_left() { return level_package_entry_budget - entries_taken; }
 
 void report_entries_over(const char *package) {
-    con_printf("HUDKIT: package \"%s\" is past the %zu entries one level's UI may load\n", package,
-               level_package_entry_budget);
+    // %u, not %zu: a Windows compiler checks printf formats against the
+    // system C library's, which has no size_t conversion.
+    con_printf("HUDKIT: package \"%s\" is past the %u entries one level's UI may load\n", package,
+               static_cast<unsigned>(level_package_entry_budget));
 }
 
 void take_package_entries(size_t entries) {

@@ -15,7 +15,17 @@
 
 #include <cstdint>
 
+// On Windows the chain lives in nw_keyhook.dll, which alone exports it
+// (NW_KEYHOOK_BUILD); everyone else imports it.
+#if defined(_WIN32)
+#if defined(NW_KEYHOOK_BUILD)
+#define NW_KEYHOOK_API __declspec(dllexport)
+#else
+#define NW_KEYHOOK_API __declspec(dllimport)
+#endif
+#else
 #define NW_KEYHOOK_API __attribute__((visibility("default")))
+#endif
 
 namespace os {
 

@@ -122,10 +122,10 @@ bool bake(const fontbake::FontRecipe &recipe, int width_class, const Options &op
     auto bytes = vgui::encode_tga(fontbake::build_font_atlas(*font), vgui::TgaEncoding::run_length);
     std::filesystem::path path = options.out / fontbake::font_file_name(recipe, width_class);
     if (!tools::write_output_file(path, bytes)) {
-        std::fprintf(stderr, "fontbake: cannot write %s\n", path.c_str());
+        std::fprintf(stderr, "fontbake: cannot write %s\n", path.string().c_str());
         return false;
     }
-    std::printf("fontbake: %s (%d px, %zu bytes)\n", path.c_str(), font->getTall(), bytes.size());
+    std::printf("fontbake: %s (%d px, %zu bytes)\n", path.string().c_str(), font->getTall(), bytes.size());
     return true;
 }
 

@@ -189,10 +189,10 @@ int main(int argc, char **argv) {
         auto bytes = vgui::encode_tga(picture, vgui::TgaEncoding::run_length);
         std::filesystem::path path = options.out / imagebake::ui_image_file_name(image);
         if (!tools::write_output_file(path, bytes)) {
-            std::fprintf(stderr, "imagebake: cannot write %s\n", path.c_str());
+            std::fprintf(stderr, "imagebake: cannot write %s\n", path.string().c_str());
             return 1;
         }
-        std::printf("imagebake: %s (%d x %d, %zu bytes)\n", path.c_str(), picture.width, picture.height, bytes.size());
+        std::printf("imagebake: %s (%d x %d, %zu bytes)\n", path.string().c_str(), picture.width, picture.height, bytes.size());
     }
     return options.preview.empty() || write_preview(options.preview, pictures) ? 0 : 1;
 }
