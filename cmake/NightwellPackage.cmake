@@ -15,12 +15,13 @@
 #                     bin/      nightwell.exe, nightdrv.dll, opengl32.dll (the
 #                               launcher's folder, two levels below the engine)
 #                     dlls/     mapscript.dll, hostlua.dll, corekit.dll
-#                               and, once built, hudkit.dll with the toolkit DLL
 #                     tools/    mapscript-check.exe, strpack.exe, tonebake.exe
 #                               and the hostlua.dll mapscript-check imports;
-#                               once built, devhost.exe, fontbake.exe,
-#                               imagebake.exe and the toolkit DLL they import
-#                     fonts/    the bundled fonts, once the build names them
+#                               once built, devhost.exe (and the mapscript.dll
+#                               it loads), hudkit.dll, which runs inside it,
+#                               fontbake.exe, imagebake.exe, the toolkit and
+#                               key-hook DLLs they import and, in fonts/, the
+#                               bundled fonts
 #                     sdk/      include/ the public headers, lib/ import
 #                               libraries (lib<name>.dll.a for MinGW,
 #                               <name>.lib for the other usual linker) of
@@ -53,6 +54,7 @@ nw_version_resource(tonebake "Nightwell UI sound maker")
 # Those that come with the Windows UI and dev host, once they are built.
 nw_version_resource(hudkit "Nightwell in-game UI")
 nw_version_resource(nw_vgui "Nightwell widget toolkit")
+nw_version_resource(nw_keyhook "Nightwell keyboard hook chain")
 nw_version_resource(devhost "Nightwell dev host")
 nw_version_resource(fontbake "Nightwell bitmap font maker")
 nw_version_resource(imagebake "Nightwell UI picture maker")
@@ -95,19 +97,21 @@ if(WIN32)
   nw_install(${nw_root}/dlls mapscript nw_hostlua corekit)
   nw_install(${nw_root}/tools mapscript-check strpack tonebake)
   nw_install_copy(${nw_root}/dlls/${NW_HOSTLUA_DLL_NAME}.dll ${nw_root}/tools/${NW_HOSTLUA_DLL_NAME}.dll)
-  # The UI plug-in and the programs that draw come with the toolkit DLL
-  # they import, beside each of them: Windows looks for a DLL's imports in
-  # the program's folder, not the DLL's.
-  nw_install(${nw_root}/dlls hudkit)
-  nw_install(${nw_root}/tools devhost fontbake imagebake)
-  if(TARGET nw_vgui AND (TARGET hudkit OR TARGET devhost OR TARGET fontbake OR TARGET imagebake))
-    nw_install(${nw_root}/tools nw_vgui)
-    if(TARGET hudkit)
-      nw_install_copy(${nw_root}/tools/$<TARGET_FILE_NAME:nw_vgui> ${nw_root}/dlls/$<TARGET_FILE_NAME:nw_vgui>)
-    endif()
+  # The dev host and the asset tools, and the UI plug-in (which on Windows
+  # runs inside the dev host, over the kit's toolkit stand-in): in tools/,
+  # with every DLL they load or import beside them, as Windows looks for a
+  # program's imports in its own folder, and the bundled fonts in fonts/
+  # beside the toolkit DLL, where its font finder looks.
+  nw_install(${nw_root}/tools devhost fontbake imagebake hudkit)
+  if(TARGET devhost)
+    nw_install_copy(${nw_root}/dlls/mapscript.dll ${nw_root}/tools/mapscript.dll)
   endif()
-  if(NW_KIT_FONTS)
-    install(FILES ${NW_KIT_FONTS} DESTINATION ${nw_root}/fonts)
+  if(TARGET hudkit OR TARGET devhost OR TARGET fontbake OR TARGET imagebake)
+    nw_install(${nw_root}/tools nw_vgui nw_keyhook)
+    if(NW_VGUI_BUNDLED_FONTS)
+      install(FILES ${NW_VGUI_BUNDLED_FONTS} ${NW_PLUGIN_DIR}/fonts/LiberationSans-LICENSE.txt
+              DESTINATION ${nw_root}/tools/fonts)
+    endif()
   endif()
   # The SDK: import libraries for the modification's own DLLs.
   if(TARGET nw_sdk_import_libraries)

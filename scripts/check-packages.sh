@@ -57,7 +57,7 @@ mod="$work/windows/nightwell"
 
 # The files besides sample/ and docs/, as one sorted list each.
 kit_files() {
-  (cd "$1" && find . -type f ! -path './sample/*' ! -path './docs/*' ! -path './sdk/example/*' ! -path './fonts/*' |
+  (cd "$1" && find . -type f ! -path './sample/*' ! -path './docs/*' ! -path './sdk/example/*' ! -path './tools/fonts/*' |
     sed 's|^\./||' | sort | tr '\n' ' ')
 }
 sdk_headers="sdk/include/corekit.h sdk/include/hudkit.h sdk/include/mapscript.h"
@@ -74,17 +74,27 @@ expected_windows="bin/nightdrv.dll bin/opengl32.dll dlls/corekit.dll dlls/hostlu
 $sdk_headers sdk/lib/corekit.lib sdk/lib/libcorekit.dll.a sdk/lib/libmapscript.dll.a sdk/lib/mapscript.lib \
 tools/hostlua.dll tools/mapscript-check.exe tools/strpack.exe tools/tonebake.exe"
 built32 nightwell.exe && expected_windows+=" bin/nightwell.exe"
-built32 hudkit.dll && expected_windows+=" dlls/hudkit.dll sdk/lib/hudkit.lib sdk/lib/libhudkit.dll.a"
+# The UI plug-in runs inside the dev host: both live in tools/.
+built32 hudkit.dll && expected_windows+=" tools/hudkit.dll sdk/lib/hudkit.lib sdk/lib/libhudkit.dll.a"
+built32 devhost.exe && expected_windows+=" tools/mapscript.dll"
+drawing=no
 for program in devhost fontbake imagebake; do
-  built32 "$program.exe" && expected_windows+=" tools/$program.exe"
+  built32 "$program.exe" && expected_windows+=" tools/$program.exe" && drawing=yes
 done
+built32 hudkit.dll && drawing=yes
+# What draws comes with the toolkit and key-hook DLLs it imports.
+[ "$drawing" = no ] || expected_windows+=" tools/nw_keyhook.dll tools/nw_vgui.dll"
 expected_windows=$(tr ' ' '\n' <<<"$expected_windows" | sort | tr '\n' ' ')
-# DLLs besides those: only the toolkit's, in the folders whose files import it.
-windows_listed=$(kit_files "$mod" | tr ' ' '\n' | grep -Ev '^(dlls|tools)/[^/]*vgui[^/]*\.dll$' | tr '\n' ' ' || true)
-[ "$windows_listed" = "$expected_windows" ] || fail "Windows kit holds: $(kit_files "$mod"), expected $expected_windows"
-# The UI draws with the kit's own fonts where the system has none of them.
-if built32 hudkit.dll && [ -z "$(find "$mod" -iname '*.ttf' -print -quit)" ]; then
-  fail "the Windows kit has the UI plug-in but no fonts"
+[ "$(kit_files "$mod")" = "$expected_windows" ] || fail "Windows kit holds: $(kit_files "$mod"), expected $expected_windows"
+# The toolkit draws with the kit's own fonts, beside its DLL, where the
+# system has none of the family asked for; their licence goes with them.
+if [ "$drawing" = yes ]; then
+  [ -n "$(find "$mod/tools/fonts" -iname '*.ttf' -print -quit 2>/dev/null)" ] && [ -n "$(find "$mod/tools/fonts" -iname '*LICENSE*' -print -quit)" ] ||
+    fail "the Windows kit's toolkit has no bundled fonts (with their licence) in tools/fonts"
+  for font in "$mod"/tools/fonts/*.ttf; do
+    # A TrueType font opens with the version 1.0 tag (or "true").
+    [[ "$(head -c 4 "$font" | od -An -tx1 | tr -d ' ')" =~ ^(00010000|74727565)$ ]] || fail "$font is no TrueType font"
+  done
 fi
 for top in "$kit" "$mod"; do
   diff -r "$root/sample" "$top/sample" >/dev/null || fail "$top/sample differs from the checkout's sample"
@@ -164,7 +174,7 @@ check_imports() {
 }
 
 objdump32=i686-w64-mingw32-objdump
-for file in "$mod"/bin/* "$mod"/dlls/* "$mod"/tools/*; do
+for file in "$mod"/bin/* "$mod"/dlls/* "$mod"/tools/*.*; do
   headers=$($objdump32 -p "$file")
   grep -q "file format pei-i386" <<<"$headers" || fail "$file is no 32-bit Windows file"
   grep -Eq "^ *[0-9a-f]+ +Entry: ID: 0x000010," <<<"$headers" || fail "$file has no version resource"
@@ -182,7 +192,7 @@ for file in "$mod"/bin/* "$mod"/dlls/* "$mod"/tools/*; do
     */mapscript.dll|*/mapscript-check.exe) grep -qx "hostlua.dll" <<<"$imports" || fail "$file does not import hostlua.dll" ;;
   esac
 done
-step "Windows kit: PE headers of $(ls "$mod"/bin/* "$mod"/dlls/* "$mod"/tools/* | wc -l) files as expected"
+step "Windows kit: PE headers of $(ls "$mod"/bin/* "$mod"/dlls/* "$mod"/tools/*.* | wc -l) files as expected"
 
 # The SDK: each import library names its DLL and defines every export, for
 # both linkers (cdecl names carry the 32-bit leading underscore).
@@ -192,6 +202,7 @@ for library in "$mod"/sdk/lib/*; do
   name=${name%.dll.a}
   name=${name%.lib}
   dll="$mod/dlls/$name.dll"
+  [ -f "$dll" ] || dll="$mod/tools/$name.dll"
   [ -f "$dll" ] || fail "$library is for no DLL of the kit"
   symbols=$(i686-w64-mingw32-nm "$library" 2>/dev/null)
   strings -a "$library" | grep -qx "$name.dll" || fail "$library does not name $name.dll"
@@ -303,7 +314,7 @@ for library in libcorekit.dll.a corekit.lib; do
   build_example x86_64-w64-mingw32-gcc "$twin/sdk" "$library" "$work/example64/example-host.exe"
   cp "$twin/dlls/corekit.dll" "$work/example64/"
   hudkit_dll=()
-  [ ! -f "$twin/dlls/hudkit.dll" ] || hudkit_dll=("$twin/dlls/hudkit.dll")
+  [ ! -f "$twin/tools/hudkit.dll" ] || hudkit_dll=("$twin/tools/hudkit.dll")
   NW_RUNNER="$wine64" "$root/sdk/tests/example_host_test.sh" "$work/example64/run" "$work/example64/example-host.exe" \
     "$twin/sample" "$twin/sdk/example/scripts/example.lua" "$twin/dlls/mapscript.dll" "$twin/dlls/corekit.dll" \
     "${hudkit_dll[@]}" > "$work/example64.log" 2>&1 || { cat "$work/example64.log"; fail "the example under Wine ($library)"; }

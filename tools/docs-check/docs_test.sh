@@ -24,4 +24,12 @@ for header in mapscript/include/mapscript.h hudkit/include/hudkit.h corekit/incl
   ln -s "$root/$header" "$work/kit/sdk/include/${header##*/}"
 done
 ln -s "$root/sdk/example" "$work/kit/sdk/example"
+# In a sanitizer build the plug-ins need the sanitizer runtime loaded first:
+# the C compiler a page calls adds it (NW_DOCS_CC_FLAGS, from the build).
+if [ -n "${NW_DOCS_CC_FLAGS:-}" ]; then
+  mkdir -p "$work/compiler"
+  printf '#!/bin/sh\nexec %s %s "$@"\n' "$(command -v cc)" "$NW_DOCS_CC_FLAGS" > "$work/compiler/cc"
+  chmod +x "$work/compiler/cc"
+  export PATH="$work/compiler:$PATH"
+fi
 exec "$(dirname "$0")/run_doc_commands.sh" "$work/kit" "$work/pages" "$page"
