@@ -71,6 +71,25 @@ function(nw_windows_exports target)
   set_tests_properties(pe_exports.${target} PROPERTIES LABELS windows)
 endfunction()
 
+# nw_windows_pe_file(<target> KIND <dll|console> [KIT_DLLS <name.dll>...])
+# registers a test that reads the file's PE headers with objdump -p (see
+# check_pe_file.cmake): this build's machine, the kind of file, and imports
+# of system DLLs and exactly the kit DLLs named. No Wine: the 32-bit build
+# runs it too.
+if(NW_WINDOWS_32)
+  set(NW_PE_FORMAT pei-i386)
+else()
+  set(NW_PE_FORMAT pei-x86-64)
+endif()
+function(nw_windows_pe_file target)
+  cmake_parse_arguments(P "" "KIND" "KIT_DLLS" ${ARGN})
+  add_test(NAME pe_file.${target}
+    COMMAND ${CMAKE_COMMAND} -D OBJDUMP=${CMAKE_OBJDUMP} -D FILE=$<TARGET_FILE:${target}>
+            -D FORMAT=${NW_PE_FORMAT} -D KIND=${P_KIND} "-D KIT_DLLS=${P_KIT_DLLS}"
+            -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_pe_file.cmake)
+  set_tests_properties(pe_file.${target} PROPERTIES LABELS windows)
+endfunction()
+
 # corekit's timing program, for the DLL under Wine (bench/CMakeLists.txt).
 if(NW_WINDOWS_TESTS)
   list(APPEND NW_WINDOWS_DIRS bench)

@@ -2,12 +2,14 @@
 // loads it: the version and size rules and the filled operations.
 #include "hudkit.h"
 #include "os/module.h"
+#include "os/module_path.h"
 
 #include "fake_host.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -16,7 +18,7 @@ using CreateInterfaceFn = int32_t (*)(int32_t, hudkit_ops *, const hudkit_host_t
 class CreateInterfaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        module = os::module_load(NW_PLUGIN_DIR "/hudkit.so");
+        module = os::module_load((std::string(NW_PLUGIN_DIR "/hudkit") + os::module_suffix).c_str());
         ASSERT_NE(module, nullptr) << os::module_error();
         create = reinterpret_cast<CreateInterfaceFn>(os::module_symbol(module, "CreateInterface"));
         ASSERT_NE(create, nullptr);

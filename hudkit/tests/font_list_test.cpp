@@ -5,6 +5,7 @@
 #include "interface/startup.h"
 
 #include "fake_host.h"
+#include "os/tests/heap_in_use.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +13,9 @@
 #include <iterator>
 #include <vector>
 
-#include <malloc.h>
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's own count: its allocator replaces malloc's arenas.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
 namespace {
 
-// Bytes the process holds on the heap now.
-size_t heap_in_use() {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd; // small blocks and mmapped ones
-#endif
-}
+using os_test::heap_in_use;
 
 class FontListTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 #include "game_files.h"
 
 #include "client/token_parser.h"
+#include "os/tests/temp_folder.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -39,11 +40,8 @@ void free_file(void *data) {
 } // namespace
 
 GameFiles::GameFiles() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hudkit-game-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary folder");
-    root = pattern;
-    root_text = pattern;
+    root = os_test::make_unique_folder("hudkit-game");
+    root_text = root.string();
     current = this;
 }
 

@@ -178,7 +178,10 @@ TEST_F(PackageBudget, PackagesPastTheLevelsEntriesDoNotLoad) {
 TEST_F(PackageBudget, APackageLinkedOutOfTheGameFolderDoesNotLoad) {
     files.write("outside/GameUI.dat", package_bytes({{"Key", "outside"}}));
     std::filesystem::create_directories(files.root / "game/system");
-    std::filesystem::create_symlink(files.root / "outside/GameUI.dat", files.root / "game/system/GameUI.dat");
+    std::error_code no_links;
+    std::filesystem::create_symlink(files.root / "outside/GameUI.dat", files.root / "game/system/GameUI.dat", no_links);
+    if (no_links)
+        GTEST_SKIP() << "no symbolic links here: " << no_links.message();
     files.write("game/system/inside.dat", package_bytes({{"Key", "inside"}}));
     std::filesystem::create_symlink("inside.dat", files.root / "game/system/alias.dat");
     files.root_text = (files.root / "game").string();

@@ -184,7 +184,7 @@ TEST(StringPackage, TheDirectoryIsReadInOneGoAndTextsAtEachLookup) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << package_bytes(raw);
 
         const long long before = read_calls();
-        hudkit::StringPackage package(std::fopen(path.c_str(), "rb"), "big");
+        hudkit::StringPackage package(std::fopen(path.string().c_str(), "rb"), "big");
         EXPECT_LE(read_calls() - before - overhead, 5) << "reads while opening";
         ASSERT_EQ(package.entries().size(), static_cast<size_t>(entries));
 

@@ -407,7 +407,7 @@ TEST(PngWriter, EveryPixelReadsBackAsWritten) {
         png_image image;
         std::memset(&image, 0, sizeof image);
         image.version = PNG_IMAGE_VERSION;
-        ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, path.string().c_str())) << image.message;
         EXPECT_EQ((image.format & PNG_FORMAT_FLAG_ALPHA) != 0, c.transparent_at >= 0) << c.width << "x" << c.height;
         image.format = PNG_FORMAT_RGBA;
         std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
@@ -428,7 +428,7 @@ TEST(PngWriter, WritesAFileLibpngReadsBack) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.string().c_str()));
     EXPECT_EQ(image.format & PNG_FORMAT_FLAG_ALPHA, 0u); // an opaque frame is stored as RGB
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
@@ -450,7 +450,7 @@ TEST(PngWriter, KeepsAlphaWhenThePictureHasIt) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.string().c_str()));
     EXPECT_NE(image.format & PNG_FORMAT_FLAG_ALPHA, 0u);
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
