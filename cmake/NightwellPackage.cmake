@@ -109,8 +109,7 @@ if(WIN32)
   if(TARGET hudkit OR TARGET devhost OR TARGET fontbake OR TARGET imagebake)
     nw_install(${nw_root}/tools nw_vgui nw_keyhook)
     if(NW_VGUI_BUNDLED_FONTS)
-      install(FILES ${NW_VGUI_BUNDLED_FONTS} ${NW_PLUGIN_DIR}/fonts/LiberationSans-LICENSE.txt
-              DESTINATION ${nw_root}/tools/fonts)
+      install(FILES ${NW_VGUI_BUNDLED_FONTS} DESTINATION ${nw_root}/tools/fonts) # the fonts and their licence
     endif()
   endif()
   # The SDK: import libraries for the modification's own DLLs.
