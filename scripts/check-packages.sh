@@ -69,7 +69,9 @@ plugins/mapscript_legend.so plugins/nightdrv.so plugins/opengl32.dll $sdk_header
 # build has it: nightwell.exe with the Windows launcher, hudkit.dll (with its
 # import libraries), the dev host and the asset tools. The toolkit DLL they
 # import is checked below with every other import.
-built32() { [ -n "$(find "$win32" -name "$1" ! -path '*/CMakeFiles/*' ! -path '*/package/*' -print -quit)" ]; }
+# (What the build makes now: its ninja file, not files an older configure
+# left behind.)
+built32() { grep -Eq "^build ([^ :]*/)?${1//./\\.}[ :]" "$win32/build.ninja"; }
 expected_windows="bin/nightdrv.dll bin/opengl32.dll dlls/corekit.dll dlls/hostlua.dll dlls/mapscript.dll \
 $sdk_headers sdk/lib/corekit.lib sdk/lib/libcorekit.dll.a sdk/lib/libmapscript.dll.a sdk/lib/mapscript.lib \
 tools/hostlua.dll tools/mapscript-check.exe tools/strpack.exe tools/tonebake.exe"
@@ -306,6 +308,21 @@ cd "$work/tw" && windows_tool tonebake --out tones > "$work/tone.wine"
 cmp -s "$work/tone.linux" "$work/tone.wine" && diff -r "$work/tl/tones" "$work/tw/tones" >/dev/null ||
   fail "tonebake: output or sounds differ"
 step "Windows tools under Wine print and write the same bytes as the Linux tools"
+
+# The dev host from the kit's tools folder, with the plug-ins, the toolkit
+# and the fonts beside it, runs the sample's level with the UI: the same
+# console and the same frame as the Linux kit's.
+if [ -f "$twin/tools/devhost.exe" ]; then
+  level=(--game sample --map courtyard --frames 50 --client --png level.png)
+  (cd "$kit" && bin/devhost "${level[@]}") > "$work/level.linux" 2>&1 || { cat "$work/level.linux"; fail "the Linux dev host on the sample"; }
+  (cd "$twin" && "$wine64" 'tools\devhost.exe' "${level[@]}") > "$work/level.wine" 2>&1 ||
+    { cat "$work/level.wine"; fail "tools\\devhost.exe on the sample"; }
+  sed -i 's/\r$//' "$work/level.wine"
+  cmp -s "$work/level.linux" "$work/level.wine" || { diff "$work/level.linux" "$work/level.wine" | head; fail "the dev hosts' consoles differ"; }
+  cmp -s "$kit/level.png" "$twin/level.png" || fail "the dev hosts' frames differ"
+  rm -f "$kit/level.png" "$twin/level.png"
+  step "tools\\devhost.exe runs the sample level with the UI as the Linux kit's dev host does"
+fi
 
 # The example, built from the x86-64 kit's sdk/ alone, loads that kit's
 # plug-ins from dlls/ (corekit.dll beside it, as a mod's DLL has it).
