@@ -51,14 +51,17 @@ static void *host_load_file(const char *path, int32_t *length) { return game_fil
 
 static void host_free_file(void *buffer) { game_files_free(buffer); }
 
-/* Handle 0 is the empty text; a full pool gives it too. */
+/* Handle 0 is the empty text; a null text and a full pool give it too. */
 static ms_string_handle host_alloc_string(const char *text) {
-    int32_t length = (int32_t)strlen(text) + 1;
+    size_t length;
     int32_t handle = string_pool_used;
-    if (length > STRING_POOL_SIZE - string_pool_used)
+    if (!text)
         return 0;
-    memcpy(string_pool + handle, text, (size_t)length);
-    string_pool_used += length;
+    length = strlen(text) + 1;
+    if (length > (size_t)(STRING_POOL_SIZE - string_pool_used))
+        return 0;
+    memcpy(string_pool + handle, text, length);
+    string_pool_used += (int32_t)length;
     return handle;
 }
 
