@@ -3,16 +3,17 @@
 # maker runs it, and each way a command line can go wrong:
 #   example_host_test.sh <work folder> <example-host> <sample folder> <example.lua>
 #                        <mapscript library> <corekit library> [<hudkit library>]
-# With NW_RUNNER set (the 64-bit Wine loader), the program runs under it in
-# the prefix WINEPREFIX names, which is made here first (and waited for) so
-# that no prefix set-up message mixes with the program's own.
+# With NW_RUNNER set (the 64-bit Wine loader, or qemu-i386 for the i686
+# build), the program runs under it. Under Wine (WINEPREFIX set) the prefix
+# is made here first, and waited for, so that no prefix set-up message
+# mixes with the program's own.
 set -euo pipefail
 [ $# -ge 6 ] || { echo "usage: $0 <work> <example-host> <sample> <example.lua> <mapscript> <corekit> [<hudkit>]" >&2; exit 2; }
 work=$1 program=$2 sample=$3 script=$4 mapscript=$5 corekit=$6 hudkit=${7:-}
 runner=()
 if [ -n "${NW_RUNNER:-}" ]; then
   runner=("$NW_RUNNER")
-  if [ ! -d "$WINEPREFIX" ]; then
+  if [ -n "${WINEPREFIX:-}" ] && [ ! -d "$WINEPREFIX" ]; then
     "$NW_RUNNER" wineboot --init >/dev/null 2>&1
     "$(dirname "$NW_RUNNER")/wineserver" -w
   fi
