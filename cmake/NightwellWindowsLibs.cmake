@@ -43,6 +43,9 @@ function(nw_third_party name source_dir)
     file(MD5 ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/third_party/${name}/CMakeLists.txt list_recipe)
     string(APPEND recipe " ${list_recipe}")
   endif()
+  # Build folders of one width share the prefix: one configure builds it
+  # while another waits, then finds it made.
+  file(LOCK ${prefix}.lock GUARD FUNCTION TIMEOUT 1800)
   if(EXISTS ${stamp})
     file(READ ${stamp} built_recipe)
     if(built_recipe STREQUAL recipe)

@@ -1,7 +1,7 @@
 // panel_ammo_ui.cpp - CHudkit_PanelAmmoUI.
 #include "hud/panel_ammo_ui.h"
 
-#include "viewport/design_grid.h"
+#include "display/design_grid.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 // panel_energy_ui.cpp - CHudkit_PanelEnergyUI and its energy bar.
 #include "hud/panel_energy_ui.h"
 
+#include "display/design_grid.h"
 #include "hud/fading_panel_ui.h"
-#include "viewport/design_grid.h"
 
 #include <cmath>
 

@@ -1,13 +1,13 @@
 // panel_secret_ui.cpp - CHudkit_PanelSecretUI.
 #include "hud/panel_secret_ui.h"
 
+#include "display/current_theme.h"
+#include "display/design_grid.h"
 #include "hud/fading_panel_ui.h"
 #include "hud/panel_ui.h"
 #include "hud/secrets_text.h"
 #include "interface/host_calls.h"
 #include "resources/text_lookup.h"
-#include "viewport/design_grid.h"
-#include "viewport/viewport.h"
 
 namespace hudkit {
 

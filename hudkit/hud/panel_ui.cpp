@@ -1,9 +1,9 @@
 // panel_ui.cpp - CHudkit_PanelUI and the label helpers of the HUD.
 #include "hud/panel_ui.h"
 
+#include "display/current_theme.h"
+#include "display/design_grid.h"
 #include "resources/font_list.h"
-#include "viewport/design_grid.h"
-#include "viewport/viewport.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,11 +1,11 @@
 // dashboard_field.cpp - CHudkit_DashBoardField.
 #include "menus/dashboard_field.h"
 
+#include "display/current_theme.h"
 #include "interface/host_calls.h"
 #include "menus/console_line.h"
 #include "resources/image_handle.h"
 #include "resources/image_loader.h"
-#include "viewport/viewport.h"
 
 #include "vgui/app.h"
 

@@ -1,8 +1,8 @@
 // dashboard_menu.cpp - CHudkitMenu_Dashboard.
 #include "menus/dashboard_menu.h"
 
+#include "display/design_grid.h"
 #include "resources/text_lookup.h"
-#include "viewport/design_grid.h"
 
 namespace hudkit {
 
@@ -21,8 +21,8 @@ int window_tall() { return scale_y(50) + board_tall; }
 
 CHudkitMenu_Dashboard *dashboard_menu() { return instance; }
 
-CHudkitMenu_Dashboard::CHudkitMenu_Dashboard()
-    : CHudkit_Window("VGUI_DashBoard", scale_x(320) - window_wide() / 2, scale_y(240) - window_tall() / 2,
+CHudkitMenu_Dashboard::CHudkitMenu_Dashboard(vgui::Panel *parent)
+    : CHudkit_Window(parent, "VGUI_DashBoard", scale_x(320) - window_wide() / 2, scale_y(240) - window_tall() / 2,
                      window_wide(), window_tall()) {
     instance = this;
     setOpacity(0.0f);

@@ -15,7 +15,7 @@ namespace hudkit {
 
 class CHudkitMenu_Dashboard : public CHudkit_Window {
 public:
-    CHudkitMenu_Dashboard();
+    explicit CHudkitMenu_Dashboard(vgui::Panel *parent); // the viewport, as for every window
     ~CHudkitMenu_Dashboard() override;
 
     void setPuzzle(const char *title_key, const char *layout_key, int id);

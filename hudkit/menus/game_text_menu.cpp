@@ -1,8 +1,8 @@
 // game_text_menu.cpp - CHudkitMenu_GameText.
 #include "menus/game_text_menu.h"
 
+#include "display/design_grid.h"
 #include "resources/text_lookup.h"
-#include "viewport/design_grid.h"
 
 namespace hudkit {
 
@@ -27,8 +27,8 @@ constexpr int button_corner = 2;
 
 CHudkitMenu_GameText *game_text_menu() { return instance; }
 
-CHudkitMenu_GameText::CHudkitMenu_GameText()
-    : CHudkit_Window("", scale_x(window_x), scale_y(window_y), scale_x(window_wide), scale_y(window_tall)) {
+CHudkitMenu_GameText::CHudkitMenu_GameText(vgui::Panel *parent)
+    : CHudkit_Window(parent, "", scale_x(window_x), scale_y(window_y), scale_x(window_wide), scale_y(window_tall)) {
     instance = this;
     setOpacity(0.0f);
     setVisible(false);
@@ -43,7 +43,7 @@ CHudkitMenu_GameText::CHudkitMenu_GameText()
                                                   scale_y(button_tall));
     ok_button_->setParent(this);
     ok_button_->setFont(button_font);
-    ok_button_->setTooltip(lookup("VGUI_HintClose"));
+    ok_button_->setTooltip(lookup("VGUI_HintClose"), parent);
     ok_button_->setBorderEnabled(true);
     ok_button_->setCornerSize(button_corner);
     ok_button_->setText(lookup("VGUI_OK"));

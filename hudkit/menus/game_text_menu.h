@@ -18,7 +18,7 @@ namespace hudkit {
 
 class CHudkitMenu_GameText : public CHudkit_Window {
 public:
-    CHudkitMenu_GameText();
+    explicit CHudkitMenu_GameText(vgui::Panel *parent); // the viewport, as for every window
     ~CHudkitMenu_GameText() override;
 
     // Sets title and text and lays the window out again; a second call

@@ -1,11 +1,11 @@
 // keypad_menu.cpp - CHudkitMenu_Keypad.
 #include "menus/keypad_menu.h"
 
+#include "display/current_theme.h"
+#include "display/design_grid.h"
 #include "interface/host_calls.h"
 #include "menus/console_line.h"
 #include "resources/text_lookup.h"
-#include "viewport/design_grid.h"
-#include "viewport/viewport.h"
 
 #include "vgui/string_copy.h"
 
@@ -49,8 +49,8 @@ void keypad_tone_name(int k, char *out, int size) {
     std::snprintf(out, static_cast<size_t>(size), "hudkit/tone%lld.wav", tone);
 }
 
-CHudkitMenu_Keypad::CHudkitMenu_Keypad()
-    : CHudkit_Window("VGUI_Keypad", scale_x(window_x), scale_y(window_y), scale_x(window_wide),
+CHudkitMenu_Keypad::CHudkitMenu_Keypad(vgui::Panel *parent)
+    : CHudkit_Window(parent, "VGUI_Keypad", scale_x(window_x), scale_y(window_y), scale_x(window_wide),
                      scale_y(window_tall)) {
     instance = this;
     const int step = scale_x(key_side) + scale_x(key_gap);

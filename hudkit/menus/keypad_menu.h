@@ -26,7 +26,7 @@ public:
     static constexpr int max_code = 8;
     static constexpr int target_capacity = 128; // 127 characters and the terminator
 
-    CHudkitMenu_Keypad();
+    explicit CHudkitMenu_Keypad(vgui::Panel *parent); // the viewport, as for every window
     ~CHudkitMenu_Keypad() override;
 
     // Codes are cut to 8 characters, targets to 127; "" means no target.

@@ -1,7 +1,7 @@
 // renderer_menu.cpp - CHudkitMenu_Renderer.
 #include "menus/renderer_menu.h"
 
-#include "viewport/design_grid.h"
+#include "display/design_grid.h"
 
 #include <cstring>
 
@@ -53,8 +53,8 @@ CHudkitMenu_Renderer *renderer_menu() { return instance; }
 
 const RendererOption (&renderer_options())[CHudkitMenu_Renderer::option_count] { return options; }
 
-CHudkitMenu_Renderer::CHudkitMenu_Renderer()
-    : CHudkit_Window("Renderer Options", scale_x(120), scale_y(50), scale_x(400), scale_y(390)) {
+CHudkitMenu_Renderer::CHudkitMenu_Renderer(vgui::Panel *parent)
+    : CHudkit_Window(parent, "Renderer Options", scale_x(120), scale_y(50), scale_x(400), scale_y(390)) {
     instance = this;
     setOpacity(0.0f);
     setVisible(false);
@@ -71,7 +71,7 @@ CHudkitMenu_Renderer::CHudkitMenu_Renderer()
             box->setOnValue(o.on_value);
             box->setOffValue(o.off_value);
             if (o.tooltip)
-                box->setTooltip(o.tooltip);
+                box->setTooltip(o.tooltip, parent);
             boxes_.push_back(std::move(box));
         }
         groups_.push_back(std::move(set));

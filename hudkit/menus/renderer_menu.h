@@ -28,7 +28,7 @@ class CHudkitMenu_Renderer : public CHudkit_Window {
 public:
     static constexpr int option_count = 15;
 
-    CHudkitMenu_Renderer();
+    explicit CHudkitMenu_Renderer(vgui::Panel *parent); // the viewport, as for every window
     ~CHudkitMenu_Renderer() override;
 
     // The box of `variable`, or null.

@@ -1,8 +1,8 @@
 // bit_button.cpp - CHudkit_BitButton.
 #include "panels/bit_button.h"
 
+#include "display/current_theme.h"
 #include "resources/image_loader.h"
-#include "viewport/viewport.h"
 
 namespace hudkit {
 

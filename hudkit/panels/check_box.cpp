@@ -1,10 +1,10 @@
 // check_box.cpp - CHudkit_CheckBox.
 #include "panels/check_box.h"
 
+#include "display/current_theme.h"
+#include "display/design_grid.h"
 #include "interface/host_calls.h"
 #include "resources/image_loader.h"
-#include "viewport/design_grid.h"
-#include "viewport/viewport.h"
 
 #include "vgui/app.h"
 #include "vgui/string_copy.h"

@@ -1,7 +1,7 @@
 // field_set.cpp - CHudkit_FieldSet.
 #include "panels/field_set.h"
 
-#include "viewport/design_grid.h"
+#include "display/design_grid.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // message_box.cpp - CHudkit_MessageBox: layout, buttons, icon.
 #include "panels/message_box.h"
 
+#include "display/design_grid.h"
 #include "resources/image_handle.h"
 #include "resources/image_loader.h"
 #include "resources/text_lookup.h"
-#include "viewport/design_grid.h"
 
 #include <cmath>
 
@@ -46,11 +46,12 @@ const char *icon_name(int flags) {
     return nullptr;
 }
 
-std::unique_ptr<CHudkit_Button> make_button(int mode, const char *hint_key, vgui::Panel *box) {
+std::unique_ptr<CHudkit_Button> make_button(int mode, const char *hint_key, vgui::Panel *box,
+                                            vgui::Panel *tooltip_layer) {
     auto button = std::make_unique<CHudkit_Button>("", mode, 0, 0, scale_x(button_wide), scale_y(button_tall));
     button->setParent(box);
     button->setFont(button_font);
-    button->setTooltip(lookup(hint_key));
+    button->setTooltip(lookup(hint_key), tooltip_layer);
     button->setBorderEnabled(true);
     button->setCornerSize(button_corner);
     return button;
@@ -58,8 +59,9 @@ std::unique_ptr<CHudkit_Button> make_button(int mode, const char *hint_key, vgui
 
 } // namespace
 
-CHudkit_MessageBox::CHudkit_MessageBox(const char *text, const char *title, const char *command, int flags)
-    : CHudkit_Window("", 0, 0, scale_x(box_wide), start_tall) {
+CHudkit_MessageBox::CHudkit_MessageBox(vgui::Panel *parent, const char *text, const char *title,
+                                       const char *command, int flags)
+    : CHudkit_Window(parent, "", 0, 0, scale_x(box_wide), start_tall) {
     const bool has_icon = icon_name(flags) != nullptr;
     const int text_x = scale_x(margin) + (has_icon ? scale_x(icon_room) : 0);
     text_panel_ = std::make_unique<CHudkit_TextPanel>(text_x, scale_y(text_top),
@@ -76,10 +78,10 @@ CHudkit_MessageBox::CHudkit_MessageBox(const char *text, const char *title, cons
     setPos((scale_x(screen_wide) - scale_x(box_wide)) / 2, (scale_y(screen_tall) - scale_y(frame_tall) - h) / 2);
     setTitle(title);
 
-    dismiss_button_ = make_button(CHudkit_Button::mode_close, "VGUI_HintClose", this);
+    dismiss_button_ = make_button(CHudkit_Button::mode_close, "VGUI_HintClose", this, parent);
     const int row_y = scale_y(button_row) + h - scale_y(button_tall);
     if (flags & (flag_yes_no | flag_ok_cancel)) {
-        confirm_button_ = make_button(CHudkit_Button::mode_client_command_close, "VGUI_HintConfirm", this);
+        confirm_button_ = make_button(CHudkit_Button::mode_client_command_close, "VGUI_HintConfirm", this, parent);
         confirm_button_->setCommand(command);
         confirm_button_->setPos(scale_x(box_wide) / 2 - scale_x(button_wide) - scale_x(button_gap), row_y);
         dismiss_button_->setPos(scale_x(box_wide) / 2 + scale_x(button_gap), row_y);

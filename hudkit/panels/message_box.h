@@ -2,9 +2,9 @@
 // with a wrapped text, an optional icon and one or two buttons.
 //
 // Made by the "msgbox" console command and by the load-confirmation game
-// state; the callers look the texts up first. The box makes itself a child
-// of the viewport and fades in. The dismiss button (and Esc, or the title
-// bar's close button) fades it out; the confirm button first runs the
+// state; the callers look the texts up first. The box joins the parent it is
+// handed (the viewport) and fades in. The dismiss button (and Esc, or the
+// title bar's close button) fades it out; the confirm button first runs the
 // command with client_cmd. Once faded out it is invisible, shouldRemove
 // answers true and the viewport's think pass detaches and destroys it.
 //
@@ -36,7 +36,7 @@ public:
         flag_information = 32,
     };
 
-    CHudkit_MessageBox(const char *text, const char *title, const char *command, int flags);
+    CHudkit_MessageBox(vgui::Panel *parent, const char *text, const char *title, const char *command, int flags);
 
     void paintBackground() override;
     bool shouldRemove() override { return !isVisible(); }

@@ -2,10 +2,10 @@
 // The corner shapes are in panel_shapes.cpp.
 #include "panels/panel.h"
 
+#include "display/current_theme.h"
 #include "interface/frame_globals.h"
 #include "panels/tooltip.h"
 #include "resources/font_list.h"
-#include "viewport/viewport.h"
 
 #include "vgui/font.h"
 #include "vgui/string_copy.h"
@@ -32,7 +32,7 @@ CHudkit_Panel::CHudkit_Panel(int x, int y, int wide, int tall) : vgui::Panel(x, 
     CHudkit_Panel::changeColor();
 }
 
-CHudkit_Panel::~CHudkit_Panel() = default; // the tooltip leaves the viewport as it is destroyed
+CHudkit_Panel::~CHudkit_Panel() = default; // the tooltip leaves its layer as it is destroyed
 
 // ---- colours
 
@@ -143,19 +143,19 @@ void CHudkit_Panel::setBorderEnabled(bool on) { border_ = on; }
 
 void CHudkit_Panel::setCornerSize(int size) { corner_size_ = std::max(size, min_corner); }
 
-void CHudkit_Panel::setTooltip(const char *text) {
+void CHudkit_Panel::setTooltip(const char *text, vgui::Panel *layer) {
     if (tooltip_)
         tooltip_->setText(text);
     else
-        tooltip_ = std::make_unique<CHudkit_Tooltip>(text, this);
+        tooltip_ = std::make_unique<CHudkit_Tooltip>(text, this, layer);
 }
 
 // ---- cursor
 
 void CHudkit_Panel::internalCursorMoved(int x, int y) {
     if (tooltip_) {
-        if (CHudkit_Viewport *view = viewport())
-            view->screenToLocal(x, y);
+        if (vgui::Panel *layer = tooltip_->getParent())
+            layer->screenToLocal(x, y);
         cursor_x_ = x;
         cursor_y_ = y;
         tooltip_->hide();

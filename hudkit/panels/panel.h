@@ -46,7 +46,9 @@ public:
     void internalCursorExited() override;
 
     // ---- operations added
-    virtual void setTooltip(const char *text);
+    // The first call makes the tooltip on `layer`, the panel that draws it
+    // above every window (the viewport); later calls change only its text.
+    virtual void setTooltip(const char *text, vgui::Panel *layer);
     virtual void setBackgroundShape(int shape);
     virtual void setAltColors(bool on); // takes effect at the next changeColor
     virtual void setOpacity(float value); // clamped to 0..1; next changeColor
@@ -92,7 +94,7 @@ protected:
     int corner_size_ = 3; // cut set by setCornerSize
     float hover_time_ = 0.0f; // current_time of the last cursor entry or move; 0 once it left
     float tooltip_rest_ = 0.0f; // the hover_time the tooltip was last shown for
-    int cursor_x_ = 0, cursor_y_ = 0; // viewport coordinates
+    int cursor_x_ = 0, cursor_y_ = 0; // the tooltip layer's coordinates
     int shape_ = shape_cut_corners;
     bool alt_colors_ = false;
     float opacity_ = 1.0f;

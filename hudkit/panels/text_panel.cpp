@@ -1,8 +1,8 @@
 // text_panel.cpp - CHudkit_TextPanel.
 #include "panels/text_panel.h"
 
+#include "display/current_theme.h"
 #include "resources/font_list.h"
-#include "viewport/viewport.h"
 
 #include "vgui/font.h"
 

@@ -5,7 +5,6 @@
 #include "interface/startup.h"
 #include "panels/panel.h"
 #include "resources/font_list.h"
-#include "viewport/viewport.h"
 
 #include <cstring>
 
@@ -27,9 +26,9 @@ constexpr int label_start_size = 128;
 
 } // namespace
 
-CHudkit_Tooltip::CHudkit_Tooltip(const char *text, CHudkit_Panel *owner)
+CHudkit_Tooltip::CHudkit_Tooltip(const char *text, CHudkit_Panel *owner, vgui::Panel *layer)
     : vgui::Label(text ? text : "", 0, 0, label_start_size, label_start_size), owner_(owner) {
-    setParent(viewport());
+    setParent(layer);
     setBgColor(0, 0, 0, hidden);
     setFgColor(0, 0, 0, hidden);
     setPaintBackgroundEnabled(false);

@@ -7,8 +7,9 @@
 // owner's parent, fades it out early. The fades run in paint, so a tooltip
 // changes only while the toolkit paints it.
 //
-// The tooltip is a child of the viewport (so it is drawn above the panels)
-// and is owned by its CHudkit_Panel, which destroys it.
+// The tooltip is a child of the layer its owner is handed (the viewport, so
+// that it is drawn above the panels) and is owned by its CHudkit_Panel, which
+// destroys it. Its position, by the cursor, is in the layer's coordinates.
 #pragma once
 
 #include "vgui/label.h"
@@ -25,7 +26,8 @@ public:
     static constexpr int cursor_dy = -12;        // and above it
     static constexpr int padding = 6;            // added to the text size
 
-    CHudkit_Tooltip(const char *text, CHudkit_Panel *owner);
+    // Joins `layer` at once (null: no parent, so never drawn).
+    CHudkit_Tooltip(const char *text, CHudkit_Panel *owner, vgui::Panel *layer);
 
     using vgui::Label::setText;
     // New text; the size becomes the text's size plus the padding.

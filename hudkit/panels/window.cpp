@@ -1,9 +1,8 @@
 // window.cpp - CHudkit_Window.
 #include "panels/window.h"
 
+#include "display/design_grid.h"
 #include "resources/text_lookup.h"
-#include "viewport/design_grid.h"
-#include "viewport/viewport.h"
 
 namespace hudkit {
 
@@ -15,9 +14,9 @@ constexpr int close_font = 4;
 constexpr int close_corner = 2;
 } // namespace
 
-CHudkit_Window::CHudkit_Window(const char *title_key, int x, int y, int wide, int tall)
+CHudkit_Window::CHudkit_Window(vgui::Panel *parent, const char *title_key, int x, int y, int wide, int tall)
     : CHudkit_Panel(x, y, wide, tall) {
-    setParent(viewport());
+    setParent(parent);
     setBorderEnabled(true);
 
     const int bar = scale_y(title_height);
@@ -33,7 +32,7 @@ CHudkit_Window::CHudkit_Window(const char *title_key, int x, int y, int wide, in
                                                         wide - bar + close_inset, close_inset, side, side);
     close_button_->setParent(this);
     close_button_->setFont(close_font);
-    close_button_->setTooltip(lookup("VGUI_HintClose"));
+    close_button_->setTooltip(lookup("VGUI_HintClose"), parent);
     close_button_->setBorderEnabled(true);
     close_button_->setCornerSize(close_corner);
 

@@ -17,8 +17,10 @@ namespace hudkit {
 
 class CHudkit_Window : public CHudkit_Panel, public IHudkit_DeleteProxy {
 public:
-    // The title is lookup(title_key).
-    CHudkit_Window(const char *title_key, int x, int y, int wide, int tall);
+    // The window joins `parent` (the viewport) before it makes its title
+    // bar, and hands it on as the layer of its close button's tooltip. The
+    // title is lookup(title_key).
+    CHudkit_Window(vgui::Panel *parent, const char *title_key, int x, int y, int wide, int tall);
 
     // A non-empty title shows the title bar and the close button; an empty
     // one hides both (the window itself stays).

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(ControlsFrame, AWindowWithItsControlsPaintedToPng) {
     host.cvars["r_mirrors"] = 1.0f;
-    CHudkit_Window window("Renderer Options", 150, 90, 340, 240);
+    CHudkit_Window window(view, "Renderer Options", 150, 90, 340, 240);
     CHudkit_FieldSet field("Mirrors and water", 15, 40, 310, 100);
     field.setParent(&window);
     CHudkit_CheckBox mirrors("Mirrors", "r_mirrors", 15, 25, 250, 20);

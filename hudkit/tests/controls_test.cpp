@@ -97,7 +97,7 @@ TEST_F(Controls, CheckBoxClicksOnlyInItsBox) {
 }
 
 TEST_F(Controls, WindowTitleBarAndCloseButton) {
-    CHudkit_Window window("SomeTitle", 100, 100, 300, 200);
+    CHudkit_Window window(view, "SomeTitle", 100, 100, 300, 200);
     EXPECT_EQ(window.getParent(), view);
     EXPECT_STREQ(window.titleBar().getText(), "SomeTitle"); // the key itself while no package has it
     EXPECT_TRUE(window.titleBar().isVisible());

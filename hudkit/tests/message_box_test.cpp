@@ -2,13 +2,14 @@
 // sample's fonts, pictures and texts: layout by flags, a growing text, Esc
 // with two boxes, the load confirmation, the "msgbox" command, and boxes
 // destroyed once closed.
+#include "display/current_theme.h"
+#include "display/design_grid.h"
 #include "panels/message_box.h"
 #include "panels/text_panel.h"
 #include "panels/tooltip.h"
 #include "resources/font_list.h"
 #include "resources/image_loader.h"
 #include "resources/text_lookup.h"
-#include "viewport/design_grid.h"
 #include "viewport/msgbox_text.h"
 
 #include "ui_fixture.h"

@@ -171,7 +171,7 @@ protected:
     // A new tooltip on `panel`, hidden by its first paint, then shown in
     // full by a cursor resting at the point from time 1.0 to 2.5.
     hudkit::CHudkit_Tooltip &fully_shown(CHudkit_Panel &panel, int x, int y) {
-        panel.setTooltip("Hint");
+        panel.setTooltip("Hint", view);
         hudkit::CHudkit_Tooltip &tip = *panel.getTooltip();
         paint_tooltip(tip, 0.5f);
         rest_cursor(panel, 1.0f, x, y);
@@ -185,7 +185,7 @@ protected:
 TEST_F(Tooltip, ShowsAfterOneSecondOfRestNearTheCursor) {
     CHudkit_Panel panel(100, 100, 200, 40);
     panel.setParent(view);
-    panel.setTooltip("Hint");
+    panel.setTooltip("Hint", view);
     hudkit::CHudkit_Tooltip &tip = *panel.getTooltip();
     EXPECT_EQ(tip.getParent(), view);
     paint_tooltip(tip, 0.1f); // a new tooltip hides at its first paint
@@ -206,10 +206,31 @@ TEST_F(Tooltip, ShowsAfterOneSecondOfRestNearTheCursor) {
     EXPECT_NEAR(tip.getOpacity(), 0.5f, 1e-5f); // fades in at 2 per second
 }
 
+// The tooltip stands beside the cursor in the coordinates of the layer it
+// was handed, wherever that layer sits on the screen.
+TEST_F(Tooltip, StandsByTheCursorInItsLayersCoordinates) {
+    vgui::Panel layer(50, 40, 500, 400);
+    layer.setParent(view);
+    CHudkit_Panel panel(100, 100, 200, 40);
+    panel.setParent(view);
+    panel.setTooltip("Hint", &layer);
+    hudkit::CHudkit_Tooltip &tip = *panel.getTooltip();
+    EXPECT_EQ(tip.getParent(), &layer);
+    paint_tooltip(tip, 0.1f); // a new tooltip hides at its first paint
+    rest_cursor(panel, 1.0f, 150, 120);
+    hudkit::current_time = 2.5f;
+    panel.think();
+    ASSERT_TRUE(tip.isVisible());
+    int x, y;
+    tip.getPos(x, y);
+    EXPECT_EQ(x, 150 - 50 + 2);
+    EXPECT_EQ(y, 120 - 40 - 12);
+}
+
 TEST_F(Tooltip, NearTheRightEdgeItMovesLeftOnly) {
     CHudkit_Panel panel(500, 300, 140, 40);
     panel.setParent(view);
-    panel.setTooltip("A rather long hint text");
+    panel.setTooltip("A rather long hint text", view);
     hudkit::CHudkit_Tooltip &tip = *panel.getTooltip();
     paint_tooltip(tip, 0.5f);
     rest_cursor(panel, 1.0f, 630, 310);
@@ -255,7 +276,7 @@ TEST_F(Tooltip, StaysFourSecondsOnceFullyShown) {
 TEST_F(Tooltip, ShowsOncePerRest) {
     CHudkit_Panel panel(100, 100, 200, 40);
     panel.setParent(view);
-    panel.setTooltip("Hint");
+    panel.setTooltip("Hint", view);
     hudkit::CHudkit_Tooltip &tip = *panel.getTooltip();
     paint_tooltip(tip, 0.05f);
     int showings = 0;
@@ -293,8 +314,8 @@ TEST_F(Tooltip, DestroyedWithItsPanel) {
     const int before = view->getChildCount();
     {
         CHudkit_Panel panel(0, 0, 10, 10);
-        panel.setTooltip("Hint");
-        panel.setTooltip("Other"); // the same tooltip takes the new text
+        panel.setTooltip("Hint", view);
+        panel.setTooltip("Other", view); // the same tooltip takes the new text
         EXPECT_EQ(view->getChildCount(), before + 1);
     }
     EXPECT_EQ(view->getChildCount(), before);

@@ -1,9 +1,9 @@
 // The viewport: construction, the console commands, set_state with its game
 // states and notices, the think pass with windows, cursor and pause.
+#include "display/design_grid.h"
 #include "interface/key_hook.h"
 #include "os/key_hook.h"
 #include "panels/window.h"
-#include "viewport/design_grid.h"
 
 #include "hud/panel_ammo_ui.h"
 
@@ -158,7 +158,7 @@ TEST_F(Viewport, SavingNoticeCapturesInputUntilItHasFaded) {
 }
 
 TEST_F(Viewport, PauseNoticeWaitsForTheWindowToClose) {
-    CHudkit_Window window("Menu", 100, 100, 200, 100);
+    CHudkit_Window window(view, "Menu", 100, 100, 200, 100);
     frame(0.1f, true);
     EXPECT_TRUE(view->get_cursor_mode());
     EXPECT_NE(view->game_state(), 3);
@@ -186,7 +186,7 @@ TEST_F(Viewport, State15SendsPauseOnlyOnAChange) {
 }
 
 TEST_F(Viewport, WindowsDriveCursorAndEscClosesTheLastOne) {
-    CHudkit_Window first("A", 10, 10, 100, 100), second("B", 200, 10, 100, 100);
+    CHudkit_Window first(view, "A", 10, 10, 100, 100), second(view, "B", 200, 10, 100, 100);
     frame(0.1f);
     EXPECT_TRUE(ops.get_cursor_mode());
     EXPECT_EQ(vgui::App::getInstance()->getCursorOveride(),
@@ -209,7 +209,7 @@ TEST_F(Viewport, WindowsDriveCursorAndEscClosesTheLastOne) {
 }
 
 TEST_F(Viewport, EscThroughTheKeyboardHookClosesTheNewestWindow) {
-    CHudkit_Window older("A", 10, 10, 100, 100), newer("B", 200, 10, 100, 100);
+    CHudkit_Window older(view, "A", 10, 10, 100, 100), newer(view, "B", 200, 10, 100, 100);
     ASSERT_NE(ops.install_key_hook(nullptr), nullptr);
     constexpr os::WPARAM escape = 27;
     EXPECT_EQ(os::feed_keyboard_hooks(escape, os::key_message_flags(false, false)), 1);
@@ -223,7 +223,7 @@ TEST_F(Viewport, ThinkDetachesOneClosedChildPerFrame) {
     struct ClosedBox : CHudkit_Window {
         using CHudkit_Window::CHudkit_Window;
         bool shouldRemove() override { return true; }
-    } first("A", 10, 10, 50, 50), second("B", 100, 10, 50, 50);
+    } first(view, "A", 10, 10, 50, 50), second(view, "B", 100, 10, 50, 50);
     const int children = view->getChildCount();
     frame(0.1f);
     EXPECT_EQ(view->getChildCount(), children - 1);
@@ -287,6 +287,20 @@ TEST_F(ViewportThemes, SetThemeByIndexOrNameAndEveryPanelRecolours) {
     EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{0, 255, 0}));
     view->hud_container().getBgColor(r, g, b, a);
     EXPECT_EQ(a, 255);
+}
+
+// Panels made while the viewport lives colour themselves from its current
+// theme; once it is destroyed they fall back to the built-in theme and never
+// read the list that went with it.
+TEST_F(ViewportThemes, PanelsTakeTheViewportsThemeWhileItLives) {
+    ASSERT_TRUE(host.run({"set_theme", "dark"}));
+    int r, g, b, a;
+    hudkit::CHudkit_Panel(0, 0, 10, 10).getFgColor(r, g, b, a);
+    EXPECT_EQ((std::vector<int>{r, g, b, a}), (std::vector<int>{0, 255, 0, 0})); // the file's opacity 255 as transparency 0
+    delete hudkit::viewport();
+    view = nullptr;
+    hudkit::CHudkit_Panel(0, 0, 10, 10).getFgColor(r, g, b, a);
+    EXPECT_EQ((std::vector<int>{r, g, b, a}), (std::vector<int>{255, 160, 0, 100}));
 }
 
 } // namespace

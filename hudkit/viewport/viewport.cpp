@@ -3,6 +3,8 @@
 // viewport_state.cpp, the console commands in viewport_commands.cpp.
 #include "viewport/viewport.h"
 
+#include "display/current_theme.h"
+#include "display/design_grid.h"
 #include "hud/fading_panel_ui.h"
 #include "hud/panel_ammo_ui.h"
 #include "hud/panel_energy_ui.h"
@@ -18,7 +20,6 @@
 #include "panels/window.h"
 #include "resources/font_list.h"
 #include "resources/text_lookup.h"
-#include "viewport/design_grid.h"
 
 #include "vgui/app.h"
 
@@ -81,13 +82,9 @@ private:
 
 CHudkit_Viewport *viewport() { return instance; }
 
-const Theme &current_theme() {
-    static const Theme built_in = builtin_theme(0, "_default");
-    return instance ? instance->themes().current() : built_in;
-}
-
 CHudkit_Viewport::CHudkit_Viewport(int x, int y, int wide, int tall) : vgui::Panel(x, y, wide, tall) {
     instance = this;
+    set_theme_list(&themes_);
     cursor_mode_ = true;
     window_open_ = false;
     load_confirm_box_ = nullptr;
@@ -101,8 +98,10 @@ CHudkit_Viewport::CHudkit_Viewport(int x, int y, int wide, int tall) : vgui::Pan
 
 CHudkit_Viewport::~CHudkit_Viewport() {
     link_.reset();
-    if (instance == this)
+    if (instance == this) {
         instance = nullptr;
+        set_theme_list(nullptr);
+    }
 }
 
 void CHudkit_Viewport::createHudChildren() {
@@ -162,11 +161,11 @@ void CHudkit_Viewport::applyCurrentTheme() {
 
 void CHudkit_Viewport::createMenus() {
     // In this order: renderer, game text, keypad, dashboard. Each window
-    // makes the viewport its parent.
-    renderer_menu_ = std::make_unique<CHudkitMenu_Renderer>();
-    game_text_menu_ = std::make_unique<CHudkitMenu_GameText>();
-    keypad_menu_ = std::make_unique<CHudkitMenu_Keypad>();
-    dashboard_menu_ = std::make_unique<CHudkitMenu_Dashboard>();
+    // joins the viewport as it is made, its tooltips after it.
+    renderer_menu_ = std::make_unique<CHudkitMenu_Renderer>(this);
+    game_text_menu_ = std::make_unique<CHudkitMenu_GameText>(this);
+    keypad_menu_ = std::make_unique<CHudkitMenu_Keypad>(this);
+    dashboard_menu_ = std::make_unique<CHudkitMenu_Dashboard>(this);
 }
 
 void CHudkit_Viewport::reset() {
@@ -228,7 +227,7 @@ void CHudkit_Viewport::think() {
 
 CHudkit_MessageBox *CHudkit_Viewport::showMessageBox(const char *text, const char *title, const char *command,
                                                      int flags) {
-    message_boxes_.push_back(std::make_unique<CHudkit_MessageBox>(text, title, command, flags));
+    message_boxes_.push_back(std::make_unique<CHudkit_MessageBox>(this, text, title, command, flags));
     return message_boxes_.back().get();
 }
 

@@ -7,10 +7,12 @@
 // reports through set_state, decides when the cursor is shown, registers the
 // library's console commands, and runs the per-frame think pass.
 //
-// Exactly one exists per process. The global pointer (viewport()) is set at
-// the start of construction so that the children made there can find it.
-// The library never destroys it; tests do, and the destructor clears the
-// pointer.
+// Exactly one exists per process. The global pointer (viewport()) and the
+// theme list the panels colour themselves from are set at the start of
+// construction, before the first child is made; the children are handed the
+// viewport as their parent (windows, and the tooltips, which it draws above
+// them). The library never destroys it; tests do, and the destructor clears
+// both.
 //
 // Message boxes (the "msgbox" command, game state 255) are owned by the
 // viewport: once one has closed and faded out, the think pass detaches and
@@ -141,9 +143,5 @@ private:
 
 // The one viewport, or null before the first init.
 CHudkit_Viewport *viewport();
-
-// The theme all panels colour themselves from: the viewport's current one,
-// or the built-in theme while there is no viewport.
-const Theme &current_theme();
 
 } // namespace hudkit

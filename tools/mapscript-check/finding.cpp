@@ -3,13 +3,22 @@
 
 namespace mscheck {
 
+const char *severity_name(severity level) {
+    switch (level) {
+    case severity::error: return "error";
+    case severity::note: return "note";
+    case severity::warning: break;
+    }
+    return "warning";
+}
+
 std::string finding::text() const {
     std::string where = file;
     if (line > 0)
         where += ":" + std::to_string(line);
     if (line > 0 && column > 0)
         where += ":" + std::to_string(column);
-    return where + (level == severity::error ? ": error: " : ": warning: ") + message + included_from;
+    return where + ": " + severity_name(level) + ": " + message + included_from;
 }
 
 } // namespace mscheck

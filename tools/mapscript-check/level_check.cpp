@@ -1,6 +1,7 @@
 // level_check.cpp - use and target keys against the script and the level.
 #include "level_check.h"
 
+#include "finding_rules.h"
 #include "known_names.h"
 #include "server/level_file.h"
 
@@ -33,7 +34,7 @@ int value_column(std::string_view line, const std::string &key, const std::strin
 
 // "<shown>:<line>: problem" -> a finding.
 finding fault_of(const std::string &fault, const std::string &shown) {
-    finding f{severity::error, shown, 0, 0, fault, ""};
+    finding f{severity::error, shown, 0, 0, fault, "", rule::level_file_error, "", 0};
     std::string rest = fault.substr(std::min(fault.size(), shown.size() + 1));
     size_t colon = rest.find(':');
     if (fault.compare(0, shown.size(), shown) == 0 && colon != std::string::npos) {
@@ -73,13 +74,15 @@ std::vector<finding> level_check::check(const std::set<std::string> &script_glob
             found.push_back({severity::error, shown_, k.line, k.column,
                              "use names '" + k.value + "', which the script does not define" +
                                  (near.empty() ? "" : "; did you mean '" + near + "'?"),
-                             ""});
+                             "", rule::missing_use_function, near,
+                             near.empty() ? 0 : static_cast<int>(k.value.size())});
         } else if (k.key == "target" && !names_.targetnames.count(k.value) && !script_targetnames.count(k.value)) {
             std::string near = closest_name(k.value, names_.targetnames);
             found.push_back({severity::warning, shown_, k.line, k.column,
                              "target '" + k.value + "' names no entity of the level" +
                                  (near.empty() ? "" : "; did you mean '" + near + "'?"),
-                             ""});
+                             "", rule::unknown_target, near,
+                             near.empty() ? 0 : static_cast<int>(k.value.size())});
         }
     }
     return found;

@@ -4,6 +4,7 @@
 
 #include "api_model.h"
 #include "chunk_globals.h"
+#include "finding_rules.h"
 #include "hostlua.h"
 #include "known_names.h"
 #include "level_check.h"
@@ -123,8 +124,8 @@ std::string named_fault(const std::string &fault, const std::string &shown) {
 }
 
 // "file:line: message" -> an error on that line of the file.
-finding as_error(const std::string &text, const std::string &shown) {
-    finding f{severity::error, shown, 0, 0, text, ""};
+finding as_error(const std::string &text, const std::string &shown, const char *kind) {
+    finding f{severity::error, shown, 0, 0, text, "", kind, "", 0};
     size_t colon = text.find(':', shown.size() + 1);
     if (text.compare(0, shown.size() + 1, shown + ":") == 0 && colon != std::string::npos) {
         std::string number = text.substr(shown.size() + 1, colon - shown.size() - 1);
@@ -231,11 +232,16 @@ void bytecode_findings(lua_State *L, const std::string &source, const std::strin
         location at = locate_read(L, source, preprocessed, access.line, access.name, shown, prefix, 0);
         std::string suggestion = closest_name(access.name, known);
         size_t colon = at.where.rfind(':');
-        finding f{suggestion.empty() ? severity::warning : severity::error, at.where.substr(0, colon),
-                  std::atoi(at.where.c_str() + colon + 1), 0,
+        finding f{suggestion.empty() ? severity::warning : severity::error,
+                  at.where.substr(0, colon),
+                  std::atoi(at.where.c_str() + colon + 1),
+                  0,
                   "unknown global '" + access.name + "'" +
                       (suggestion.empty() ? "" : "; did you mean '" + suggestion + "'?"),
-                  at.included_from};
+                  at.included_from,
+                  rule::unknown_global,
+                  suggestion,
+                  0};
         findings.push_back(f);
     }
 }
@@ -298,7 +304,8 @@ bool source_findings(const std::string &name, const std::string &shown, const st
         for (const named_at &target : linted.fired_targets)
             if (!targetnames.count(target.name))
                 linted.findings.push_back({severity::warning, "", target.at.line, target.at.column,
-                                           "no entity of the level is named '" + target.name + "'", ""});
+                                           "no entity of the level is named '" + target.name + "'", "",
+                                           rule::unnamed_fired_target, "", 0});
     }
     place_findings(linted.findings, expanded);
     findings.insert(findings.end(), linted.findings.begin(), linted.findings.end());
@@ -336,11 +343,13 @@ bool script_checker::ready() const { return vm.created; }
 
 std::vector<finding> script_checker::check(const std::string &name, const std::string &shown) {
     std::vector<finding> findings;
-    auto error = [&](const std::string &text) { findings.push_back(as_error(text, shown)); };
+    auto error = [&](const std::string &text, const char *kind = rule::compile_error) {
+        findings.push_back(as_error(text, shown, kind));
+    };
     int32_t length = 0;
     char *text = static_cast<char *>(host_load_file((scripts_prefix + name).c_str(), &length));
     if (!text) {
-        error("cannot read the file");
+        error("cannot read the file", rule::unreadable_file);
         return findings;
     }
     std::string source(text, static_cast<size_t>(length));
@@ -376,8 +385,10 @@ std::vector<finding> script_checker::check(const std::string &name, const std::s
     std::string prefix = shown.size() >= name.size() && shown.compare(shown.size() - name.size(), name.size(), name) == 0
                              ? shown.substr(0, shown.size() - name.size())
                              : std::string();
-    if (!source_findings(name, shown, prefix, source, preprocessed_text, findings))
+    if (!source_findings(name, shown, prefix, source, preprocessed_text, findings)) {
+        findings.push_back(not_followed(shown));
         bytecode_findings(L, source, preprocessed_text, accesses, shown, prefix, findings);
+    }
     return findings;
 }
 

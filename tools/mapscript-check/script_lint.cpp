@@ -2,6 +2,7 @@
 // follows scopes and kinds, and the checks made on what it reads.
 #include "script_lint.h"
 
+#include "finding_rules.h"
 #include "known_names.h"
 #include "lua_lexer.h"
 
@@ -78,7 +79,26 @@ struct knowledge {
     std::map<std::string, global_info> globals;
     std::set<std::string> table_fields; // "T.f" written by the script
     std::set<std::string> literals;     // every string literal
+    // The script runs or loads code the text does not show, or reaches its
+    // globals table other than by name: globals (and fields of the library
+    // tables) may then come from where no reader can see.
+    bool hidden_globals = false;
 };
+
+// Globals whose use means code or an environment this text does not show:
+// loaders, module systems, environment switches.
+const char *const hiding_globals[] = {"require", "dofile", "loadfile", "loadstring", "load", "module",
+                                      "setfenv", "getfenv"};
+
+bool hides_globals(const std::string &name) {
+    for (const char *h : hiding_globals)
+        if (name == h)
+            return true;
+    return false;
+}
+
+// The globals table by name: `_G.x` is the global x.
+const char *const globals_table = "_G";
 
 struct active_local {
     int id;
@@ -188,13 +208,19 @@ private:
     static text_position where(const token &k) { return {k.line, k.column}; }
 
     // ---- findings --------------------------------------------------------------
-    void report(severity level, text_position at, std::string message) {
-        if (out_)
-            out_->findings.push_back({level, "", at.line, at.column, std::move(message), ""});
-    }
-    static std::string suggestion(const std::string &name, const std::set<std::string> &known) {
-        std::string near = closest_name(name, known);
-        return near.empty() ? "" : "; did you mean '" + near + "'?";
+    // `near`, when there is one, is offered in place of `replaced`, the
+    // name written at `at`.
+    void report(severity level, text_position at, const char *kind, std::string message,
+                const std::string &replaced = {}, const std::string &near = {}) {
+        if (!out_)
+            return;
+        finding f{level, "", at.line, at.column, std::move(message), "", kind, "", 0};
+        if (!near.empty()) {
+            f.message += "; did you mean '" + near + "'?";
+            f.suggestion = near;
+            f.length = static_cast<int>(replaced.size());
+        }
+        out_->findings.push_back(std::move(f));
     }
 
     // ---- scopes ----------------------------------------------------------------
@@ -203,7 +229,7 @@ private:
         for (const active_local &l : scopes_.back())
             if (out_ && l.reads == 0 && l.name[0] != '_' &&
                 (l.origin == local_origin::plain || l.origin == local_origin::function))
-                report(severity::warning, l.at,
+                report(severity::warning, l.at, rule::unused_local,
                        std::string(l.origin == local_origin::function ? "unused local function '"
                                                                       : "unused local '") +
                            l.name + "'");
@@ -224,7 +250,8 @@ private:
             learnt_.locals.resize(static_cast<size_t>(id) + 1);
         std::string text(n.text);
         if (out_ && api_names_.count(text) && !caches_itself)
-            report(severity::warning, where(n), "local '" + text + "' shadows the script API's '" + text + "'");
+            report(severity::warning, where(n), rule::shadowed_api_name,
+                   "local '" + text + "' shadows the script API's '" + text + "'");
         scopes_.back().push_back({id, text, where(n), origin, function_, loop_depth_, set});
         return id;
     }
@@ -284,12 +311,12 @@ private:
             take();
         } else if (is("if")) {
             take();
-            read_value(expression());
+            read_test(expression());
             expect("then");
             scoped_block();
             while (is("elseif")) {
                 take();
-                read_value(expression());
+                read_test(expression());
                 expect("then");
                 scoped_block();
             }
@@ -301,7 +328,7 @@ private:
         } else if (is("while")) {
             take();
             ++loop_depth_;
-            read_value(expression());
+            read_test(expression());
             --loop_depth_;
             expect("do");
             loop_body();
@@ -318,7 +345,7 @@ private:
             open_scope(); // `until` sees the body's locals
             block();
             expect("until");
-            read_value(expression());
+            read_test(expression());
             close_scope();
             --loop_depth_;
         } else if (is("function")) {
@@ -387,6 +414,8 @@ private:
             method = is(":");
             take();
             const token &field = name();
+            if (!method && global_by_name(target, field))
+                continue;
             read_value(target);
             step_field(target, field);
             if (method)
@@ -508,7 +537,10 @@ private:
         if (is("not") || is("-") || is("#")) {
             std::string op(take().text);
             value operand = expression(unary_priority);
-            read_value(operand);
+            if (op == "not")
+                read_test(operand);
+            else
+                read_value(operand);
             if (op == "not")
                 left.kind = "boolean";
             else if (op == "#" || operand.kind == "number")
@@ -520,7 +552,10 @@ private:
             if (p->left <= limit)
                 break;
             const token &op = take();
-            read_value(left);
+            if (op.text == "and" || op.text == "or")
+                read_test(left); // `table.unpack or unpack`: a field tested for, not used
+            else
+                read_value(left);
             value right = expression(p->right);
             read_value(right);
             left = binary_result(op, left, right);
@@ -636,6 +671,8 @@ private:
             if (is(".")) {
                 take();
                 const token &field = name();
+                if (global_by_name(v, field))
+                    continue;
                 read_value(v);
                 step_field(v, field);
             } else if (is("[")) {
@@ -738,7 +775,8 @@ private:
             std::set<std::string> names;
             for (const auto &[m, f] : cls->second.methods)
                 names.insert(m);
-            report(severity::error, at, object.kind + " has no method '" + name + "'" + suggestion(name, names));
+            report(severity::error, at, rule::unknown_method, object.kind + " has no method '" + name + "'", name,
+                   closest_name(name, names));
             call_arguments();
             value result;
             result.multi = true;
@@ -759,7 +797,7 @@ private:
             if (args.open ? f.params.size() >= args.kinds.size() : f.params.size() == args.kinds.size())
                 by_count.push_back(&f);
         if (by_count.empty()) {
-            report(severity::error, at,
+            report(severity::error, at, rule::argument_count,
                    callee + " takes " + count_text(c.forms) + ", not " + std::to_string(args.kinds.size()) +
                        (args.open ? " or more" : ""));
             return nullptr;
@@ -776,7 +814,7 @@ private:
             std::string forms;
             for (const api_form *f : by_count)
                 forms += (forms.empty() ? "" : " or ") + params_text(f->params);
-            report(severity::error, at,
+            report(severity::error, at, rule::argument_kinds,
                    "no form of " + callee + " takes " + params_text(args.kinds) + "; it takes " + forms);
             return nullptr;
         }
@@ -804,6 +842,15 @@ private:
         return found != known_.globals.end() && found->second.writes > 0;
     }
 
+    // `_G.name`, not yet read: the global `name`.
+    bool global_by_name(value &v, const token &field) {
+        if (v.pending != value::step::name || v.name != globals_table || find_local(v.name))
+            return false;
+        v.name = std::string(field.text);
+        v.at = where(field);
+        return true;
+    }
+
     // Takes the field step `.field` of an already read value.
     void step_field(value &v, const token &field) {
         value next;
@@ -819,6 +866,15 @@ private:
     void read_value(value &v) { read_value_at(v); }
     void read_value(value &&v) { read_value_at(v); }
 
+    // A read whose value is only tested for truth: a library field that is
+    // missing there is asked about, not misspelt.
+    void read_test(value &v) {
+        testing_ = true;
+        read_value_at(v);
+        testing_ = false;
+    }
+    void read_test(value &&v) { read_test(v); }
+
     void read_value_at(value &v) {
         value::step step = v.pending;
         v.pending = value::step::none;
@@ -833,15 +889,18 @@ private:
             ++l->reads;
             if (out_ && !l->set && !l->reported_unset && l->function == function_ && l->loop_depth == loop_depth_) {
                 l->reported_unset = true;
-                report(severity::warning, v.at, "local '" + v.name + "' is used before it is set");
+                report(severity::warning, v.at, rule::local_used_before_set,
+                       "local '" + v.name + "' is used before it is set");
             }
             v.local = l->id;
             v.kind = kind_of_local(l->id);
             return;
         }
         v.global = v.name;
+        if (v.name == globals_table || hides_globals(v.name))
+            learnt_.hidden_globals = true;
         ++learnt_.globals[v.name].reads;
-        if (out_ && !cx_.state_globals.count(v.name) && !script_writes(v.name))
+        if (out_ && !cx_.state_globals.count(v.name) && !script_writes(v.name) && !known_.hidden_globals)
             report_unknown_global(v);
         if (script_writes(v.name)) {
             const local_info &k = known_.globals.at(v.name).kind;
@@ -863,10 +922,8 @@ private:
 
     void report_unknown_global(const value &v) {
         std::string near = suggest_global(v.name);
-        if (near.empty())
-            report(severity::warning, v.at, "unknown global '" + v.name + "'");
-        else
-            report(severity::error, v.at, "unknown global '" + v.name + "'; did you mean '" + near + "'?");
+        report(near.empty() ? severity::warning : severity::error, v.at, rule::unknown_global,
+               "unknown global '" + v.name + "'", v.name, near);
     }
 
     std::string suggest_global(const std::string &name) {
@@ -906,11 +963,16 @@ private:
 
     void read_field(value &v) {
         std::string field = v.name;
+        bool tested = testing_;
         if (v.base_is_global && known_table(v.base_global)) {
             std::set<std::string> names;
             if (!table_has(v.base_global, field, &names)) {
-                report(severity::error, v.at,
-                       v.base_global + " has no field '" + field + "'" + suggestion(field, names));
+                // A library table may gain fields from code the text does not show.
+                bool library = !cx_.api.tables.count(v.base_global);
+                if (library && (tested || known_.hidden_globals))
+                    return;
+                report(severity::error, v.at, rule::unknown_field, v.base_global + " has no field '" + field + "'",
+                       field, closest_name(field, names));
                 return;
             }
             auto api = cx_.api.tables.find(v.base_global);
@@ -936,7 +998,8 @@ private:
             v.kind = "function"; // a method read as a value; called with its object by hand
             return;
         }
-        report(severity::error, v.at, v.base_kind + " has no field '" + field + "'" + member_suggestion(cls->second, field));
+        report(severity::error, v.at, rule::unknown_field, v.base_kind + " has no field '" + field + "'", field,
+               member_suggestion(cls->second, field));
     }
 
     static std::string member_suggestion(const api_class &cls, const std::string &field) {
@@ -945,7 +1008,7 @@ private:
             names.insert(p);
         for (const auto &[m, f] : cls.methods)
             names.insert(m);
-        return suggestion(field, names);
+        return closest_name(field, names);
     }
 
     void write_value(value &target, const value &given) {
@@ -975,7 +1038,8 @@ private:
         }
         g.function_value |= given.function_literal;
         if (out_ && api_names_.count(target.name))
-            report(severity::warning, target.at, "assignment replaces the script API's '" + target.name + "'");
+            report(severity::warning, target.at, rule::replaced_api_name,
+                   "assignment replaces the script API's '" + target.name + "'");
     }
 
     void write_field(const value &target, const value &given) {
@@ -989,27 +1053,27 @@ private:
             return;
         auto property = cls->second.properties.find(field);
         if (property == cls->second.properties.end())
-            report(severity::error, target.at,
-                   target.base_kind + " has no field '" + field + "' to write" +
-                       member_suggestion(cls->second, field));
+            report(severity::error, target.at, rule::unknown_field,
+                   target.base_kind + " has no field '" + field + "' to write", field,
+                   member_suggestion(cls->second, field));
         else if (!property->second.writable)
-            report(severity::error, target.at, target.base_kind + "." + field + " is read-only");
+            report(severity::error, target.at, rule::read_only_field, target.base_kind + "." + field + " is read-only");
         else if (!kind_accepts(property->second.kind, given.kind == "nil" ? "nil" : expression_kind(given.kind)))
-            report(severity::error, target.at,
+            report(severity::error, target.at, rule::field_kind,
                    target.base_kind + "." + field + " takes " + property->second.kind + ", not " + given.kind);
     }
 
     // Globals given one value that is not a function, and read nowhere: not
     // by the script, not by name in a string (timers, use keys), not by a
-    // level file.
+    // level file, not by code the text does not show.
     void report_unread_globals() {
         for (const auto &[name, g] : learnt_.globals) {
             if (g.writes > 0 && out_)
                 out_->defined_globals.insert(name);
             if (g.writes != 1 || g.reads > 0 || g.function_value || known_.literals.count(name) ||
-                cx_.level_uses.count(name) || api_names_.count(name))
+                known_.hidden_globals || cx_.level_uses.count(name) || api_names_.count(name))
                 continue;
-            report(severity::warning, g.first_write, "global '" + name + "' is set but never read");
+            report(severity::warning, g.first_write, rule::unread_global, "global '" + name + "' is set but never read");
         }
     }
 
@@ -1026,6 +1090,7 @@ private:
     int function_ = 0;
     int next_function_ = 0;
     int loop_depth_ = 0;
+    bool testing_ = false;
 };
 
 bool same_kind(const local_info &a, const local_info &b) { return a.conflict == b.conflict && a.kind == b.kind; }

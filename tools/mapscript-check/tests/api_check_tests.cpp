@@ -3,6 +3,7 @@
 // files), each finding with its file, line and column.
 #include "finding_format.h"
 #include "known_names.h"
+#include "plain_lua_check.h"
 #include "script_checker.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,19 @@ const ApiCase api_cases[] = {
     {"globals the host reads by name are read", "ticks = 0\nfunction Tick() end\nSetTimer('Tick', 1)\n"
                                                 "handler = function() end\n",
      nullptr, {"scripts/level.lua:1:1: warning: global 'ticks' is set but never read"}},
+    {"a library field tested for is asked about, not misspelt",
+     "local unpack = table.unpack or unpack\nif string.trimmed then ConPrint('x') end\n"
+     "ConPrint(tostring(not math.type))\nConPrint(tostring(unpack))\n",
+     nullptr, {}},
+    {"a library field used is still checked", "ConPrint(tostring(table.unpack))\n", nullptr,
+     {"scripts/level.lua:1:25: error: table has no field 'unpack'"}},
+    {"_G.name is the global name", "_G.counter = 1\nfunction _G.Bump() counter = counter + 1 end\n"
+                                   "ConPrint(tostring(_G.countr))\n",
+     nullptr, {"scripts/level.lua:3:22: error: unknown global 'countr'; did you mean 'counter'?"}},
+    {"code the text does not show may define globals",
+     "loadstring('made = 1')()\nConPrint(tostring(made))\nstray = 4\nConPrint(string.trim)\n", nullptr, {}},
+    {"the API's tables are checked whatever else the script loads", "loadstring('x = 1')()\nflags.SetBol('x', true)\n",
+     nullptr, {"scripts/level.lua:2:7: error: flags has no field 'SetBol'; did you mean 'SetBool'?"}},
     // ---- level files ----
     {"use names a function the script does not define", "function OnVaultOpened(self) end\n",
      "{\nclassname func_door\ntargetname vault\nuse OnVaultOpend\n}\n",
@@ -121,6 +135,7 @@ protected:
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '_');
         game_ = fs::path(::testing::TempDir()) / ("mapscript_check_api_" + name);
+        fs::remove_all(game_); // a level file an earlier run left at this case's number
         fs::create_directories(game_ / "scripts");
         fs::create_directories(game_ / "maps");
     }
@@ -204,8 +219,9 @@ TEST(CheckerSuggestions, ThePieceIndexAgreesWithComparingEveryName) {
 // The JSON form holds what the gcc form says, field by field.
 TEST(CheckerFormats, JsonHoldsEveryFieldOfAFinding) {
     std::vector<mscheck::finding> findings{
-        {mscheck::severity::error, "scripts/a.lua", 3, 7, "entity has no field 'x'", " (included from scripts/b.lua:2)"},
-        {mscheck::severity::warning, "maps/a.ent", 0, 0, "bad \xff byte", ""}};
+        {mscheck::severity::error, "scripts/a.lua", 3, 7, "entity has no field 'x'", " (included from scripts/b.lua:2)",
+         "unknown-field", "", 0},
+        {mscheck::severity::warning, "maps/a.ent", 0, 0, "bad \xff byte", "", "level-file-error", "", 0}};
     EXPECT_EQ(mscheck::gcc_lines(findings), "scripts/a.lua:3:7: error: entity has no field 'x' (included from "
                                              "scripts/b.lua:2)\nmaps/a.ent: warning: bad \xff byte\n");
     nlohmann::json document = nlohmann::json::parse(mscheck::json_document(findings));
@@ -229,7 +245,106 @@ TEST(CheckerFormats, FormatNames) {
     EXPECT_EQ(format, mscheck::output_format::json);
     EXPECT_TRUE(mscheck::format_named("gcc", format));
     EXPECT_EQ(format, mscheck::output_format::gcc);
-    EXPECT_FALSE(mscheck::format_named("sarif", format));
+    EXPECT_TRUE(mscheck::format_named("sarif", format));
+    EXPECT_EQ(format, mscheck::output_format::sarif);
+    EXPECT_FALSE(mscheck::format_named("xml", format));
+    EXPECT_FALSE(mscheck::format_named("SARIF", format));
+}
+
+// The SARIF form: places below each folder's base id, columns in code
+// points, include lines as related locations, a did-you-mean as a fix.
+TEST(CheckerFormats, SarifPlacesColumnsAndFixes) {
+    fs::path game = fs::path(::testing::TempDir()) / "mapscript_check_sarif" / "my game";
+    fs::create_directories(game / "scripts");
+    std::ofstream(game / "scripts" / "a.lua", std::ios::binary) << "x = 1\nConPrint('\xc3\xa9\xc3\xa9') SetTimr()\n";
+    std::string a = (game / "scripts" / "a.lua").generic_string();
+    std::vector<mscheck::checked_folder> checked{
+        {game,
+         {{mscheck::severity::error, a, 2, 19, "unknown global 'SetTimr'; did you mean 'SetTimer'?",
+           " (included from " + (game / "scripts" / "b.lua").generic_string() + ":4)", "unknown-global", "SetTimer", 7},
+          {mscheck::severity::note, a, 0, 0, "not followed", "", "source-not-followed", "", 0}}},
+        {game.parent_path() / "other",
+         {{mscheck::severity::warning, "/elsewhere/c.lua", 1, 1, "unused local 'c'", "", "unused-local", "", 0}}}};
+    nlohmann::json log = nlohmann::json::parse(mscheck::sarif_document(checked, "9.9"));
+    EXPECT_EQ(log["version"], "2.1.0");
+    const nlohmann::json &run = log["runs"][0];
+    EXPECT_EQ(run["tool"]["driver"]["version"], "9.9");
+    EXPECT_EQ(run["columnKind"], "unicodeCodePoints");
+    EXPECT_EQ(run["invocations"][0]["executionSuccessful"], true);
+    EXPECT_EQ(nlohmann::json::parse(mscheck::sarif_document({}, "9.9", false))["runs"][0]["invocations"][0]
+                                   ["executionSuccessful"],
+              false);
+    std::string base = run["originalUriBaseIds"]["GAMEFOLDER"]["uri"];
+    EXPECT_EQ(base.substr(0, 8), "file:///");
+    EXPECT_EQ(base.substr(base.size() - 10), "my%20game/");
+    EXPECT_TRUE(run["originalUriBaseIds"].contains("GAMEFOLDER2"));
+    const nlohmann::json &first = run["results"][0];
+    EXPECT_EQ(first["level"], "error");
+    EXPECT_EQ(first["ruleId"], "unknown-global");
+    EXPECT_EQ(run["tool"]["driver"]["rules"][first["ruleIndex"].get<int>()]["id"], "unknown-global");
+    const nlohmann::json &place = first["locations"][0]["physicalLocation"];
+    EXPECT_EQ(place["artifactLocation"]["uri"], "scripts/a.lua");
+    EXPECT_EQ(place["artifactLocation"]["uriBaseId"], "GAMEFOLDER");
+    EXPECT_EQ(place["region"]["startLine"], 2);
+    EXPECT_EQ(place["region"]["startColumn"], 17); // two letters of two bytes before it
+    EXPECT_EQ(first["relatedLocations"][0]["physicalLocation"]["artifactLocation"]["uri"], "scripts/b.lua");
+    EXPECT_EQ(first["relatedLocations"][0]["physicalLocation"]["region"]["startLine"], 4);
+    const nlohmann::json &replacement = first["fixes"][0]["artifactChanges"][0]["replacements"][0];
+    EXPECT_EQ(replacement["deletedRegion"]["startColumn"], 17);
+    EXPECT_EQ(replacement["deletedRegion"]["endColumn"], 24);
+    EXPECT_EQ(replacement["insertedContent"]["text"], "SetTimer");
+    const nlohmann::json &note = run["results"][1];
+    EXPECT_EQ(note["level"], "note");
+    EXPECT_FALSE(note["locations"][0]["physicalLocation"].contains("region"));
+    EXPECT_FALSE(note.contains("fixes"));
+    const nlohmann::json &outside = run["results"][2]["locations"][0]["physicalLocation"]["artifactLocation"];
+    EXPECT_EQ(outside["uri"], "file:///elsewhere/c.lua");
+    EXPECT_FALSE(outside.contains("uriBaseId"));
+}
+
+struct PlainCase {
+    const char *what;
+    const char *text;
+    std::vector<std::string> findings; // gcc lines, the file shown as "t.lua"
+};
+
+void PrintTo(const PlainCase &c, std::ostream *os) { *os << c.what; }
+
+const PlainCase plain_cases[] = {
+    {"the interpreter's first line and arg", "#!/usr/bin/env lua\nprint(arg[0], io.write, os.clock)\n", {}},
+    {"a later version's fields and globals", "local unpack = table.unpack\nprint(unpack, utf8, math.type)\n", {}},
+    {"a compile fault has its line", "local x =\n", {"t.lua:2: error: unexpected symbol near '<eof>'"}},
+    {"no script API in plain Lua", "print(ConPrint)\n", {"t.lua:1:7: warning: unknown global 'ConPrint'"}},
+    {"a misspelt library name", "prnit('x')\n", {"t.lua:1:1: error: unknown global 'prnit'; did you mean 'print'?"}},
+    {"globals of a required module are not known", "require 'pl'\nprint(tablex.copy({}))\n", {}},
+    {"globals served by an environment's metatable",
+     "setmetatable(getfenv(), {__index = function(_, k) return os.getenv(k) end})\nprint(PATH)\n", {}},
+    {"a precompiled chunk is refused unread", "\x1bLua\x51\x00\x01\x04\xff\xff",
+     {"t.lua: error: a precompiled chunk, not Lua text"}},
+    {"the usual mistakes", "local unused = 1\nonce = 2\n",
+     {"t.lua:1:7: warning: unused local 'unused'", "t.lua:2:1: warning: global 'once' is set but never read"}},
+};
+
+class PlainCases : public ::testing::TestWithParam<PlainCase> {};
+
+TEST_P(PlainCases, FindsWhatTheInterpreterWouldMeet) {
+    const PlainCase &c = GetParam();
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    fs::path file = fs::path(::testing::TempDir()) / ("mapscript_check_plain_" + name + ".lua");
+    std::ofstream(file, std::ios::binary) << c.text;
+    std::vector<std::string> texts;
+    for (const mscheck::finding &f : mscheck::check_plain_lua(file, "t.lua"))
+        texts.push_back(f.text());
+    EXPECT_EQ(texts, c.findings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Checker, PlainCases, ::testing::ValuesIn(plain_cases));
+
+TEST(CheckerPlain, AFileThatDoesNotReadIsAnError) {
+    std::vector<mscheck::finding> found = mscheck::check_plain_lua("/nonexistent/x.lua", "x.lua");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].text(), "x.lua: error: cannot read the file");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // design_grid.cpp - design grid to pixels.
-#include "viewport/design_grid.h"
+#include "display/design_grid.h"
 
 #include "interface/startup.h"
 

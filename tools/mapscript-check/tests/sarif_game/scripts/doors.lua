@@ -1,0 +1,3 @@
+function Open()
+  SetTimr("Open", 1)
+end
