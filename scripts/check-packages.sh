@@ -207,7 +207,8 @@ for library in "$mod"/sdk/lib/*; do
   [ -f "$dll" ] || dll="$mod/tools/$name.dll"
   [ -f "$dll" ] || fail "$library is for no DLL of the kit"
   symbols=$(i686-w64-mingw32-nm "$library" 2>/dev/null)
-  strings -a "$library" | grep -qx "$name.dll" || fail "$library does not name $name.dll"
+  # (grep reads all of it: with pipefail an early exit would fail strings.)
+  strings -a "$library" | grep -x "$name.dll" >/dev/null || fail "$library does not name $name.dll"
   while IFS= read -r export; do
     grep -Eq " [TI] __imp__${export}$" <<<"$symbols" || fail "$library lacks the import of $export"
     grep -Eq " T _${export}$" <<<"$symbols" || fail "$library lacks the call stub of $export"
