@@ -98,3 +98,7 @@ endif()
 # The mod-maker tools that build for Windows (tools/CMakeLists.txt picks
 # them), for the Windows kit.
 list(APPEND NW_WINDOWS_DIRS tools)
+
+# The SDK: import libraries of the DLLs above and the example host
+# (after them: it takes the DLLs' targets).
+list(APPEND NW_WINDOWS_DIRS sdk)
