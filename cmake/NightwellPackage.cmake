@@ -6,6 +6,8 @@
 #                     plugins/  mapscript.so, hudkit.so, corekit.so, nightdrv.so
 #                               (and its copy opengl32.dll), mapscript_legend.so
 #                     lib/      the toolkit and keyboard-hook libraries they share
+#                     sdk/      include/ the plug-ins' public headers, example/
+#                               the example game server and client in C
 #                     sample/   the bundled game folder;  docs/
 #                   Every file finds its neighbours through an $ORIGIN RPATH,
 #                   so the tree works wherever it is unpacked.
@@ -14,7 +16,16 @@
 #                               launcher's folder, two levels below the engine)
 #                     dlls/     mapscript.dll, hostlua.dll, corekit.dll
 #                     tools/    mapscript-check.exe, strpack.exe, tonebake.exe
-#                               and the hostlua.dll mapscript-check imports
+#                               and the hostlua.dll mapscript-check imports;
+#                               once built, devhost.exe (and the mapscript.dll
+#                               it loads), hudkit.dll, which runs inside it,
+#                               fontbake.exe, imagebake.exe, the toolkit and
+#                               key-hook DLLs they import and, in fonts/, the
+#                               bundled fonts
+#                     sdk/      include/ the public headers, lib/ import
+#                               libraries (lib<name>.dll.a for MinGW,
+#                               <name>.lib for the other usual linker) of
+#                               corekit, mapscript and hudkit, example/
 #                     sample/   the bundled game folder;  docs/
 #
 # `cmake --build <dir> --target nw_kit` builds just what the kit holds; cpack
@@ -40,6 +51,13 @@ nw_version_resource(nightwell "Nightwell launcher")
 nw_version_resource(mapscript-check "Nightwell map script checker")
 nw_version_resource(strpack "Nightwell string package compiler")
 nw_version_resource(tonebake "Nightwell UI sound maker")
+# Those that come with the Windows UI and dev host, once they are built.
+nw_version_resource(hudkit "Nightwell in-game UI")
+nw_version_resource(nw_vgui "Nightwell widget toolkit")
+nw_version_resource(nw_keyhook "Nightwell keyboard hook chain")
+nw_version_resource(devhost "Nightwell dev host")
+nw_version_resource(fontbake "Nightwell bitmap font maker")
+nw_version_resource(imagebake "Nightwell UI picture maker")
 
 # ---- install rules ---------------------------------------------------------------
 
@@ -79,6 +97,26 @@ if(WIN32)
   nw_install(${nw_root}/dlls mapscript nw_hostlua corekit)
   nw_install(${nw_root}/tools mapscript-check strpack tonebake)
   nw_install_copy(${nw_root}/dlls/${NW_HOSTLUA_DLL_NAME}.dll ${nw_root}/tools/${NW_HOSTLUA_DLL_NAME}.dll)
+  # The dev host and the asset tools, and the UI plug-in (which on Windows
+  # runs inside the dev host, over the kit's toolkit stand-in): in tools/,
+  # with every DLL they load or import beside them, as Windows looks for a
+  # program's imports in its own folder, and the bundled fonts in fonts/
+  # beside the toolkit DLL, where its font finder looks.
+  nw_install(${nw_root}/tools devhost fontbake imagebake hudkit)
+  if(TARGET devhost)
+    nw_install_copy(${nw_root}/dlls/mapscript.dll ${nw_root}/tools/mapscript.dll)
+  endif()
+  if(TARGET hudkit OR TARGET devhost OR TARGET fontbake OR TARGET imagebake)
+    nw_install(${nw_root}/tools nw_vgui nw_keyhook)
+    if(NW_VGUI_BUNDLED_FONTS)
+      install(FILES ${NW_VGUI_BUNDLED_FONTS} DESTINATION ${nw_root}/tools/fonts) # the fonts and their licence
+    endif()
+  endif()
+  # The SDK: import libraries for the modification's own DLLs.
+  if(TARGET nw_sdk_import_libraries)
+    install(FILES ${NW_SDK_IMPORT_LIBRARIES} DESTINATION ${nw_root}/sdk/lib)
+    add_dependencies(nw_kit nw_sdk_import_libraries)
+  endif()
 else()
   set(nw_root .)
   # Programs and plug-ins look for the shared libraries in lib/.
@@ -96,6 +134,8 @@ else()
   nw_install(lib nw_vgui nw_keyhook)
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/sample/ DESTINATION ${nw_root}/sample)
+install(FILES ${NW_SDK_HEADERS} DESTINATION ${nw_root}/sdk/include)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/sdk/example/ DESTINATION ${nw_root}/sdk/example)
 install(DIRECTORY ${nw_docs}/ DESTINATION ${nw_root}/docs)
 
 # ---- CPack ---------------------------------------------------------------------

@@ -6,7 +6,7 @@
 //           [--client] [--width <px>] [--height <px>] [--png <file>]
 //           [--shots <folder>] [--watch] [--debug-port <n>] [--debug-wait]
 //           [--console] [--keep-running]
-//           [--profile <file>]
+//           [--profile <file>] [--window] [--still]
 //
 // It loads the scripting plug-in, starts the map, queues the --exec lines,
 // runs the server frames and stops early when the level ends. With --client
@@ -37,6 +37,13 @@
 // run. --keep-running keeps the level going after a script error (the error
 // and its stack are printed as ever).
 //
+// --window shows the client's frames in a window as they are painted, the
+// frames in real time, and feeds the window's keys and mouse to the client;
+// closing the window ends the run. Without --frames it runs until then.
+// --still holds the client's stand-in view of the world still, so that a
+// frame depends on the input and the UI alone (the window's test compares
+// frames made at different moments).
+//
 // --profile <file> runs "profile start <file>" before the level loads: the
 // script profiler records from the script's main body on and, when the dev
 // host ends, writes <file>.txt, .json and .svg.
@@ -56,6 +63,7 @@
 #include "server/script_reload.h"
 #include "server/server_host.h"
 #include "server/server_world.h"
+#include "window/window_session.h"
 #include "nw_version.h"
 #include "os/console_stream.h"
 #include "os/module_path.h"
@@ -89,6 +97,9 @@ struct Options {
     bool debug_wait = false;
     bool console = false;
     bool keep_running = false;
+    bool window = false;
+    bool still = false;
+    bool frames_given = false;
     int32_t width = 640, height = 480;
     std::string png;
     std::string shots = ".";
@@ -137,7 +148,7 @@ void usage() {
                "               [--client] [--width <px>] [--height <px>] [--png <file>]\n"
                "               [--shots <folder>] [--watch] [--debug-port <n>] [--debug-wait]\n"
                "               [--console] [--keep-running]\n"
-               "               [--profile <file>]\n",
+               "               [--profile <file>] [--window] [--still]\n",
                stderr);
 }
 
@@ -158,6 +169,10 @@ bool parse_options(int argc, char **argv, Options &options) {
             options.console = true;
         } else if (option == "--keep-running") {
             options.keep_running = true;
+        } else if (option == "--window") {
+            options.window = options.client = true;
+        } else if (option == "--still") {
+            options.still = true;
         } else if (!has_value) {
             std::fprintf(stderr, "devhost: %s needs a value\n", option.c_str());
             return false;
@@ -173,6 +188,7 @@ bool parse_options(int argc, char **argv, Options &options) {
             options.profile = argv[++i];
         } else if (option == "--frames" || option == "--width" || option == "--height") {
             int32_t &n = option == "--frames" ? options.frames : option == "--width" ? options.width : options.height;
+            options.frames_given = options.frames_given || option == "--frames";
             if (!devhost::parse_int32(argv[++i], n)) {
                 std::fprintf(stderr, "devhost: %s takes a whole number, not \"%s\"\n", option.c_str(), argv[i]);
                 return false;
@@ -212,6 +228,8 @@ bool parse_options(int argc, char **argv, Options &options) {
         std::fprintf(stderr, "devhost: --width and --height must be 1 to %d\n", max_screen_side);
         return false;
     }
+    if (options.window && !options.frames_given)
+        options.frames = INT32_MAX; // until the window is closed
     return true;
 }
 
@@ -243,19 +261,24 @@ int main(int argc, char **argv) {
         input = std::make_unique<devhost::ConsoleInput>(console, standard_input, os::is_terminal(standard_input));
     if (options.debug_port >= 0)
         console.cvar_set("ms_debug_port", std::to_string(options.debug_port));
-    bool real_time = options.watch || options.debug_port > 0;
+    bool real_time = options.watch || options.debug_port > 0 || options.window;
     if (!server.load_plugin(plugin_file(options.plugins, "mapscript")))
         return 1;
     std::unique_ptr<devhost::ClientHost> client;
     if (options.client) {
         client = std::make_unique<devhost::ClientHost>(
-            console, game, devhost::ClientOptions{options.width, options.height, "maps/" + options.map + ".bsp", options.shots});
+            console, game,
+            devhost::ClientOptions{options.width, options.height, "maps/" + options.map + ".bsp", options.shots,
+                                   options.still});
         if (!client->load_plugin(plugin_file(options.plugins, "hudkit")))
             return 1;
     }
     std::unique_ptr<devhost::UiWatch> ui_watch;
     if (client && options.watch)
         ui_watch = std::make_unique<devhost::UiWatch>(console, game);
+    std::unique_ptr<devhost::WindowSession> window;
+    if (options.window && !(window = devhost::WindowSession::open(*client, console)))
+        return 1;
     if (options.debug_wait)
         wait_for_debugger(server, console, options.tick);
     if (!options.profile.empty()) // before the level, so that its script's main body is in the profile
@@ -268,12 +291,14 @@ int main(int argc, char **argv) {
     console.run_queue();
     int frame = 0;
     // With a console the operator may load another level after one ended.
-    bool waits = options.watch || input;
+    bool waits = options.watch || input || window;
     for (; frame < options.frames && (waits || server.level_state() == devhost::LevelState::running) &&
-           !(input && input->quit_requested());
+           !(input && input->quit_requested()) && !(window && window->closed());
          ++frame) {
         std::chrono::duration<float> pace(real_time ? options.tick : 0.0f);
-        if (input)
+        if (window)
+            window->wait(pace, input.get()); // the window's input and typed lines, for this frame
+        else if (input)
             input->serve(pace); // typed lines are queued for this frame
         else if (real_time)
             std::this_thread::sleep_for(pace);
@@ -291,6 +316,8 @@ int main(int argc, char **argv) {
             console.run_queue(); // no level runs: typed lines still do
         if (client)
             client->run_frame(options.tick);
+        if (window)
+            window->present();
     }
     console.printf("devhost: %d server frames run, time %.2f\n", frame, server.globals().time);
     if (!options.png.empty() && !client->write_png(options.png))

@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
-jobs=$(nproc)
+jobs=${NW_JOBS:-$(nproc)} # NW_JOBS: fewer, on a machine others build on too
 configure() { local dir=$1; shift; cmake -S . -B "$dir" -G Ninja -DNW_WERROR=ON "$@" >/dev/null; }
 
 configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo

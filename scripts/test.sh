@@ -82,6 +82,8 @@ stage "i686 build under qemu-i386"
 #       format, the extension string, loading and the 32-bit export table
 #       (its address-space cap case is skipped: qemu accepts the cap and does
 #       not apply it);
+#   sdk.example_host.native  the SDK's example in C, a game server and client
+#       with 4-byte table slots, loading mapscript.so and hudkit.so;
 #   and then the main job on the sample beside the x86-64 build's (below).
 # Left out for time: the tools' suites. Left out as they test the machine
 # more than the code under qemu: corekit_tests, os_tests and devhost_tests
@@ -91,9 +93,10 @@ stage "i686 build under qemu-i386"
 # and the flags dialog.
 configure build/i686 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-linux-i686.cmake
 cmake --build build/i686 -j"$jobs" --target mapscript_layout32_tests hudkit_layout32_tests mapscript_tests \
-  corekit_core_tests hostlua_tests vgui_tests hudkit_tests hudkit_text_tests gldriver_tests devhost hudkit
+  corekit_core_tests hostlua_tests vgui_tests hudkit_tests hudkit_text_tests gldriver_tests devhost hudkit \
+  example-host mapscript corekit
 ctest --test-dir build/i686 --timeout 600 --output-on-failure -j"$jobs" --no-tests=error \
-  -R '^(mapscript_layout32|hudkit_layout32|mapscript|corekit_core|hostlua|vgui|hudkit|hudkit_text|gldriver)_tests$'
+  -R '^((mapscript_layout32|hudkit_layout32|mapscript|corekit_core|hostlua|vgui|hudkit|hudkit_text|gldriver)_tests|sdk\.example_host\.native)$'
 # The renderer blends eight pixels at a time where the processor has AVX2,
 # as qemu's default one has; a processor without it takes the plain paths,
 # which must give the same bytes.

@@ -5,7 +5,8 @@
 // when the ratio is a small number.
 //
 //   hud         the sample's HUD after a few frames of play
-//   hud_boxes   the same with ten message boxes shown over it
+//   hud_menu    the same with the gate's keypad menu open over it
+//   hud_boxes   the same with ten message boxes shown over it (and the menu)
 //
 // The UI library builds its viewport for the first screen it sees, so one
 // run paints one size: --size=<w>x<h> (640x480 when not given).
@@ -71,6 +72,17 @@ void paint_against_memset(benchmark::State &state) {
 void BM_HudFrame(benchmark::State &state) { paint_against_memset(state); }
 BENCHMARK(BM_HudFrame);
 
+void BM_HudFrameMenu(benchmark::State &state) {
+    static bool shown = [] {
+        client().console.execute("menu_keypad 1934 COURTYARD_GATE_CODE gate gate_alarm");
+        client().frames(10); // faded in
+        return true;
+    }();
+    benchmark::DoNotOptimize(shown);
+    paint_against_memset(state);
+}
+BENCHMARK(BM_HudFrameMenu);
+
 void BM_HudFrameTenBoxes(benchmark::State &state) {
     static bool shown = [] {
         for (int i = 0; i < 10; ++i)
@@ -91,10 +103,13 @@ int main(int argc, char **argv) {
         if (std::sscanf(argv[i], "--size=%dx%d", &screen_w, &screen_h) != 2)
             rest.push_back(argv[i]);
     int count = static_cast<int>(rest.size());
-    static char label_hud[96], label_boxes[96];
+    static char label_hud[96], label_menu[96], label_boxes[96];
     std::snprintf(label_hud, sizeof label_hud, "%dx%d HUD frame / memset of the frame", screen_w, screen_h);
+    std::snprintf(label_menu, sizeof label_menu, "%dx%d HUD frame, keypad menu / memset", screen_w, screen_h);
     std::snprintf(label_boxes, sizeof label_boxes, "%dx%d HUD frame, ten boxes / memset", screen_w, screen_h);
     return bench_ratio::run_and_compare(count, rest.data(),
-                                        {{label_hud, "BM_HudFrame"}, {label_boxes, "BM_HudFrameTenBoxes"}},
+                                        {{label_hud, "BM_HudFrame"},
+                                         {label_menu, "BM_HudFrameMenu"},
+                                         {label_boxes, "BM_HudFrameTenBoxes"}},
                                         "ratios (frame / memset, CPU time; median of the runs [lowest, highest]):");
 }

@@ -17,8 +17,18 @@
 //
 // Three loads: a call-heavy Lua loop (the line hook's share per line), a
 // loop of script API calls, and short entries through VM_CallFunction.
+//
+// The bound: with a breakpoint in a loaded script the debugger must see
+// every call, and Lua 5.1 tells a call only to a hook. So the same loop on
+// a bare state of the same shared Lua library (bare_lua.h), with a call
+// hook that returns at once and with one that takes the called function's
+// identity as the debugger does (lua_getinfo "f" and lua_topointer), each
+// against no hook: what no debugger on the library's public interface can
+// go below.
+//
 // Counters: vm_ns and alt_ns per entry attached and with none, and their
 // ratio; the program prints the median ratios after its table.
+#include "../mapscript_common/bare_lua.h"
 #include "../mapscript_common/loaded_plugin.h"
 #include "../mapscript_common/ratio_reporter.h"
 #include "../mapscript_common/side_by_side.h"
@@ -184,6 +194,33 @@ void BM_ShortEntries_AttachedVsNone(benchmark::State &state) {
 }
 BENCHMARK(BM_ShortEntries_AttachedVsNone)->Unit(benchmark::kMillisecond);
 
+// Hooks of the bound: one that returns at once, one that takes the
+// function's identity (left on the hook's stack, which Lua puts back).
+void hook_returning_at_once(lua_State *, lua_Debug *) {}
+
+void hook_taking_identity(lua_State *L, lua_Debug *ar) {
+    lua_getinfo(L, "f", ar);
+    benchmark::DoNotOptimize(lua_topointer(L, -1));
+}
+
+void bare_hook_against_none(benchmark::State &state, lua_Hook hook) {
+    bench_host::bare_lua bare(script);
+    lua_State *L = bare.state();
+    auto call = [&bare] { benchmark::DoNotOptimize(bare.call("loop")); };
+    bench_ratio::side_by_side(state, bench_ratio::prepared_side{[L, hook] { lua_sethook(L, hook, LUA_MASKCALL, 0); }, 1, call},
+                              bench_ratio::prepared_side{[L] { lua_sethook(L, nullptr, 0, 0); }, 1, call});
+}
+
+void BM_CallHeavyLoop_BareEmptyCallHookVsNone(benchmark::State &state) {
+    bare_hook_against_none(state, hook_returning_at_once);
+}
+BENCHMARK(BM_CallHeavyLoop_BareEmptyCallHookVsNone)->Unit(benchmark::kMillisecond);
+
+void BM_CallHeavyLoop_BareIdentityCallHookVsNone(benchmark::State &state) {
+    bare_hook_against_none(state, hook_taking_identity);
+}
+BENCHMARK(BM_CallHeavyLoop_BareIdentityCallHookVsNone)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -191,6 +228,9 @@ int main(int argc, char **argv) {
         argc, argv,
         {{"call-heavy Lua loop: attached / none", "BM_CallHeavyLoop_AttachedVsNone"},
          {"script API loop: attached / none", "BM_ApiLoop_AttachedVsNone"},
-         {"short entries: attached / none", "BM_ShortEntries_AttachedVsNone"}},
-        "ratios (debugger client attached / none, CPU time; median of the runs [lowest, highest]):");
+         {"short entries: attached / none", "BM_ShortEntries_AttachedVsNone"},
+         {"bound, bare Lua: call hook returning at once / none", "BM_CallHeavyLoop_BareEmptyCallHookVsNone"},
+         {"bound, bare Lua: call hook taking the function / none", "BM_CallHeavyLoop_BareIdentityCallHookVsNone"}},
+        "ratios (debugger client attached / none, CPU time; median of the runs [lowest, highest]); the\n"
+        "bounds are the call-heavy loop on a bare state of the same Lua library:");
 }

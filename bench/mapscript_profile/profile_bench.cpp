@@ -16,12 +16,21 @@
 // so a Lua loop runs as on the bare state, and the guard's own figures
 // (bench_mapscript_guard) are the comparison for the entries.
 //
+// The bound: a profiler that times every call needs a call and a return
+// event and a clock reading at each, and the function at each call. So the
+// call-heavy loop on a bare state, with a hook doing only that (the tick
+// counter read and kept, lua_getinfo "f" and lua_topointer at calls),
+// against no hook: what no profiler on Lua's public interface and this
+// clock can go below.
+//
 // Counters: vm_ns and alt_ns per entry of the first and the second side, and
 // their ratio; the program prints the median ratios after its table.
 #include "../mapscript_common/bare_lua.h"
 #include "../mapscript_common/loaded_plugin.h"
 #include "../mapscript_common/ratio_reporter.h"
 #include "../mapscript_common/side_by_side.h"
+
+#include "os/tick_counter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,6 +104,29 @@ BENCHMARK(BM_CallHeavyLoop_ProfileOffVsBare)->Unit(benchmark::kMillisecond);
 void BM_TightLoop_ProfileOffVsBare(benchmark::State &state) { off_against_bare(state, "tight"); }
 BENCHMARK(BM_TightLoop_ProfileOffVsBare)->Unit(benchmark::kMillisecond);
 
+// The bound's hook: the clock at every event, the function at calls; the
+// readings kept where the compiler cannot drop them.
+uint64_t last_tick = 0;
+
+void timing_hook(lua_State *L, lua_Debug *ar) {
+    last_tick = os::tick_count();
+    benchmark::DoNotOptimize(last_tick);
+    if (ar->event == LUA_HOOKCALL) {
+        lua_getinfo(L, "f", ar);
+        benchmark::DoNotOptimize(lua_topointer(L, -1));
+    }
+}
+
+void BM_CallHeavyLoop_BareTimingHookVsNone(benchmark::State &state) {
+    bench_host::bare_lua bare(script);
+    lua_State *L = bare.state();
+    auto call = [&bare] { benchmark::DoNotOptimize(bare.call("loop")); };
+    bench_ratio::side_by_side(
+        state, bench_ratio::prepared_side{[L] { lua_sethook(L, timing_hook, LUA_MASKCALL | LUA_MASKRET, 0); }, 1, call},
+        bench_ratio::prepared_side{[L] { lua_sethook(L, nullptr, 0, 0); }, 1, call});
+}
+BENCHMARK(BM_CallHeavyLoop_BareTimingHookVsNone)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -105,7 +137,8 @@ int main(int argc, char **argv) {
          {"tight Lua loop, no calls: profile on / off", "BM_TightLoop_ProfileOnVsOff"},
          {"short entries: profile on / off", "BM_ShortEntries_ProfileOnVsOff"},
          {"call-heavy loop, profile off: mapscript.so / bare", "BM_CallHeavyLoop_ProfileOffVsBare"},
-         {"tight loop, profile off: mapscript.so / bare", "BM_TightLoop_ProfileOffVsBare"}},
+         {"tight loop, profile off: mapscript.so / bare", "BM_TightLoop_ProfileOffVsBare"},
+         {"bound, bare Lua: hook timing calls and returns / none", "BM_CallHeavyLoop_BareTimingHookVsNone"}},
         "ratios (CPU time, first side / second; median of the runs [lowest, highest]); with the\n"
         "profile off no hook is set, so the plug-in's loops run as on a bare Lua state:");
 }

@@ -61,22 +61,6 @@ int word_int(const std::string &word) {
     return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
 
-// The last `count` non-empty lines of `log`, oldest first.
-std::vector<std::string> last_lines(const std::string &log, int count) {
-    std::vector<std::string> lines;
-    size_t end = log.size();
-    while (end > 0 && static_cast<int>(lines.size()) < count) {
-        size_t start = log.rfind('\n', end - 1);
-        size_t from = start == std::string::npos ? 0 : start + 1;
-        if (end > from)
-            lines.insert(lines.begin(), log.substr(from, end - from));
-        if (start == std::string::npos)
-            break;
-        end = start;
-    }
-    return lines;
-}
-
 } // namespace
 
 ClientHost::ClientHost(Console &console, const GameFolder &game, ClientOptions options)
@@ -165,13 +149,46 @@ void ClientHost::key_event(const KeyCode &key, bool down) {
     const char *binding = bound == bindings_.end() ? nullptr : bound->second.line.c_str();
     if (ops_.key_event && !ops_.key_event(down ? 1 : 0, key.keynum, binding))
         return;
+    if (console_open_ && (!binding || bound->second.line != "toggleconsole")) {
+        if (down)
+            console_key(key);
+        return; // the console has the keys: no binding runs
+    }
     if (!binding)
         return;
     const LineOrigin origin = bound->second.origin;
+    if (down && bound->second.line == "toggleconsole") {
+        // The console opens with the key, as the engine's does, not a line
+        // later: what is typed right after it belongs in the console.
+        set_host_keys_active(!host_keys_active());
+        return;
+    }
     if (down)
         console_.queue(binding, origin);
     else if (binding[0] == '+')
         console_.queue("-" + std::string(binding + 1), origin); // the release half of a +command
+}
+
+bool ClientHost::console_key(const KeyCode &key) {
+    switch (overlay_.edit_key(key.virtual_key)) {
+    case ConsoleOverlay::EditKey::entered: {
+        const std::string line = overlay_.take_line();
+        if (!line.empty()) {
+            console_.printf("] %s\n", line.c_str()); // as the engine's console echoes what is typed
+            console_.queue(line, LineOrigin::operator_input);
+        }
+        return true;
+    }
+    case ConsoleOverlay::EditKey::close: set_host_keys_active(false); return true;
+    case ConsoleOverlay::EditKey::erased: return true;
+    case ConsoleOverlay::EditKey::none: return false;
+    }
+    return false;
+}
+
+void ClientHost::type_character(uint32_t code_point) {
+    if (console_open_)
+        overlay_.type(code_point);
 }
 
 void ClientHost::mouse_move(int x, int y) { vgui::App::getInstance()->dispatchCursorMoved(x, y); }
@@ -187,7 +204,8 @@ void ClientHost::mouse_button(vgui::MouseCode code, bool down) {
 void ClientHost::paint_game_view(const int extents[4]) {
     ++game_view_paints_;
     if (painting_)
-        view_.draw(renderer_.frame(), {extents[0], extents[1], extents[2], extents[3]}, time_);
+        view_.draw(renderer_.frame(), {extents[0], extents[1], extents[2], extents[3]},
+                   options_.still_view ? 0.0f : time_);
 }
 
 void ClientHost::reset_mouse() {
@@ -199,7 +217,7 @@ void ClientHost::draw_notify_lines() {
     vgui::Font &font = *vgui::App::getInstance()->getScheme()->getFont();
     renderer_.beginPanel(nullptr, 0, 0, {0, 0, options_.width, options_.height});
     int y = notify_design_top * options_.height / design_height;
-    for (const std::string &line : last_lines(console_.log(), notify_lines)) {
+    for (const std::string &line : last_console_lines(console_.log(), notify_lines)) {
         renderer_.drawText(font, notify_margin, y, line, vgui::Color(220, 220, 220, 0));
         y += font.getTall();
     }
@@ -210,7 +228,11 @@ const vgui::RgbaImage &ClientHost::render_frame() {
     painting_ = true;
     root_.paintTree(renderer_);
     painting_ = false;
-    draw_notify_lines();
+    if (console_open_)
+        overlay_.draw(renderer_, *vgui::App::getInstance()->getScheme()->getFont(), console_.log(), options_.width,
+                      options_.height);
+    else
+        draw_notify_lines();
     vgui::App *app = vgui::App::getInstance();
     int x, y;
     app->getCursorPos(x, y);

@@ -19,6 +19,7 @@
 
 #include "console.h"
 #include "game_folder.h"
+#include "client/console_overlay.h"
 #include "client/key_names.h"
 #include "client/stand_in_view.h"
 #include "hudkit.h"
@@ -43,6 +44,9 @@ struct ClientOptions {
     int height = 480;
     std::string level; // the level file name the UI library reads, "" for none
     std::filesystem::path shot_dir = "."; // where "screenshot <name>" writes <name>.png
+    // The stand-in view holds still: a frame then depends on the input and
+    // the UI alone, not on the client time it was painted at.
+    bool still_view = false;
 };
 
 class ClientHost {
@@ -68,12 +72,21 @@ public:
 
     // One key message: through the keyboard hooks (which may swallow it),
     // then the library's key filter, then the key's binding on a press.
+    // While the console is open a press edits its line instead (Enter runs
+    // the line as the operator's), but for the key bound to toggleconsole,
+    // which opens and closes the console at once.
     void key_event(const KeyCode &key, bool down);
+    // A typed character: it goes into the console's line while the console
+    // is open.
+    void type_character(uint32_t code_point);
     void mouse_move(int x, int y);
     void mouse_button(vgui::MouseCode code, bool down);
 
-    // Paints the panels, the console's last lines and the cursor.
+    // Paints the panels, the console's last lines (the open console
+    // instead, with its line) and the cursor.
     const vgui::RgbaImage &render_frame();
+    // The frame as last painted.
+    const vgui::RgbaImage &frame() const { return renderer_.frame(); }
     bool write_png(const std::filesystem::path &path);
 
     // ---- what the host slots serve
@@ -97,6 +110,8 @@ private:
     void register_commands();
     void register_ui_commands();
     void draw_notify_lines();
+    // A key press while the console is open; true when it was the console's.
+    bool console_key(const KeyCode &key);
 
     Console &console_;
     const GameFolder &game_;
@@ -113,6 +128,7 @@ private:
     float time_ = 0.0f;
     bool paused_ = false;
     bool console_open_ = false;
+    ConsoleOverlay overlay_;
     std::set<int> keys_down_;
     // A bound line keeps the origin of the "bind" line that set it: a
     // modification's cfg binds keys too.

@@ -46,4 +46,15 @@ std::optional<KeyCode> find_key(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<KeyCode> find_virtual_key(int virtual_key) {
+    if ((virtual_key >= 'A' && virtual_key <= 'Z') || (virtual_key >= '0' && virtual_key <= '9'))
+        return find_key(std::string(1, static_cast<char>(virtual_key)));
+    if (virtual_key >= vk_numpad0 && virtual_key < vk_numpad0 + 10)
+        return find_key(std::string("kp_") + static_cast<char>('0' + virtual_key - vk_numpad0));
+    for (const NamedKey &key : named)
+        if (key.code.virtual_key == virtual_key)
+            return key.code;
+    return std::nullopt;
+}
+
 } // namespace devhost

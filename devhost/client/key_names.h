@@ -17,4 +17,8 @@ struct KeyCode {
 // "backspace", "grave" (the console key), "kp_0" .. "kp_9", "kp_multiply".
 std::optional<KeyCode> find_key(std::string_view name);
 
+// The same keys by the virtual-key code a window reports; nullopt for a key
+// the engine has no number for here.
+std::optional<KeyCode> find_virtual_key(int virtual_key);
+
 } // namespace devhost

@@ -27,7 +27,11 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#if defined(_WIN32)
+#define HUDKIT_API __declspec(dllexport)
+#else
 #define HUDKIT_API __attribute__((visibility("default")))
+#endif
 
 #ifdef __cplusplus
 namespace vgui {

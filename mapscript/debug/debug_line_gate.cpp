@@ -97,10 +97,11 @@ LineGate::Verdict LineGate::verdict_of(lua_State *L, lua_Debug *ar, const Breakp
     }
     size_t slot = slot_of(function, cache_size);
     Entry &entry = cache_[slot];
-    if (entry.function == function && entry.generation == breakpoints.generation()) [[likely]] {
-        lua_pop(L, 1);
+    // Left on the stack: Lua puts the stack back as it was when the hook
+    // returns, and a pop would be another call into the library at every
+    // call of every function.
+    if (entry.function == function && entry.generation == breakpoints.generation()) [[likely]]
         return entry.verdict;
-    }
     entry.function = function;
     entry.generation = breakpoints.generation();
     entry.verdict = judge(L, breakpoints);

@@ -122,6 +122,10 @@ void sync_session(bool inside = false) {
 }
 
 void event_hook(lua_State *L, lua_Debug *ar) {
+    if (ar->event == LUA_HOOKCOUNT) [[unlikely]] {
+        vm_guard_other_event(L, ar); // a stop landing while the hook is ours alone
+        return;
+    }
     Session *s = server.session.get();
     if (!s)
         return;

@@ -32,7 +32,13 @@ bool is_recording = false;
 // The recording profile, for the hook: read at every call and return.
 recorder *hooked = nullptr;
 
-void on_event(lua_State *L, lua_Debug *ar) { hooked->on_lua_event(L, ar); }
+void on_event(lua_State *L, lua_Debug *ar) {
+    if (ar->event == LUA_HOOKCOUNT) [[unlikely]] {
+        vm_guard_other_event(L, ar); // a stop landing while the hook is ours alone
+        return;
+    }
+    hooked->on_lua_event(L, ar);
+}
 
 void begin_entry(vm_entry_kind kind, const char *name) { profile()->entry_begin(kind, name); }
 void end_entry() { profile()->entry_end(); }

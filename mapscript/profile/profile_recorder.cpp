@@ -19,6 +19,7 @@
 #include "os/thread_cpu_clock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -107,13 +108,14 @@ const char *global_name_of_top(lua_State *L) {
 
 recorder::recorder(double event_cost_ns)
     : ns_per_tick_(os::tick_ns_per_tick()), cost_fixed_(static_cast<int64_t>(event_cost_ns * (1 << fixed_shift))) {
+    tick_scale_ = static_cast<uint64_t>(std::llround(ns_per_tick_ * static_cast<double>(uint64_t{1} << tick_shift)));
+    origin_ticks_ = os::tick_count();
     data_.event_cost_ns = event_cost_ns;
     data_.functions.reserve(256);
     data_.nodes.reserve(1024);
     data_.nodes.push_back(tree_node{});
     data_.events.reserve(1 << 16);
     find_next_dear_event();
-    stack_.reserve(256);
     last_now_ = raw_ns();
     data_.first_ns = last_now_;
     data_.last_ns = last_now_;
@@ -128,7 +130,16 @@ recorder::recorder(double event_cost_ns)
     }
 }
 
-int64_t recorder::raw_ns() const { return static_cast<int64_t>(static_cast<double>(os::tick_count()) * ns_per_tick_); }
+// From the recorder's first tick, in integers: the tick counter's reading
+// comes late (tens of cycles), and what waits for it waits less in two
+// multiplications than in a conversion to floating point and back. Split
+// so that neither product overflows for centuries of ticks.
+int64_t recorder::raw_ns() const {
+    uint64_t ticks = os::tick_count() - origin_ticks_;
+    uint64_t high = (ticks >> tick_shift) * tick_scale_;
+    uint64_t low = ((ticks & tick_low_mask) * tick_scale_) >> tick_shift;
+    return static_cast<int64_t>(high + low);
+}
 
 // Not finish(): the Lua state may be gone by now; the owner finishes first.
 recorder::~recorder() = default;
@@ -148,8 +159,9 @@ int64_t recorder::now() {
 
 [[gnu::always_inline]] inline void recorder::event(int function, bool open, int64_t at) {
     auto &events = data_.events;
-    if (events.size() == next_dear_event_) [[unlikely]] {
-        if (data_.events_truncated || events.size() >= max_events) {
+    if (events.size() == next_dear_event_ || at > timeline_event::max_at_ns) [[unlikely]] {
+        if (data_.events_truncated || events.size() >= max_events || at > timeline_event::max_at_ns) {
+            next_dear_event_ = events.size();
             data_.events_truncated = true;
             return;
         }
@@ -250,10 +262,10 @@ int recorder::name_function(lua_State *L, lua_Debug *ar) {
     const void *closure = lua_topointer(L, -1);
     // Closures are allocated on 8-byte boundaries at least.
     seen_closure &cached = seen_[(reinterpret_cast<uintptr_t>(closure) >> 3) % seen_slots];
-    if (cached.closure == closure) [[likely]] {
-        lua_pop(L, 1);
+    // Left on the stack: Lua puts the stack back as it was when the hook
+    // returns, and a pop would be another call into the library.
+    if (cached.closure == closure) [[likely]]
         return cached.function;
-    }
     return function_seen_first(L, ar, closure, cached);
 }
 
@@ -320,13 +332,14 @@ int recorder::name_function(lua_State *L, lua_Debug *ar) {
     function_stats &f = data_.functions[function];
     f.calls++;
     f.active++;
-    stack_.push_back(shadow_frame{L, depth, function, node, at, 0});
+    if (!stack_.push(shadow_frame{L, depth, function, node, at, 0})) [[unlikely]]
+        dear_ = true;
     event(function, true, at);
 }
 
 [[gnu::always_inline]] inline void recorder::pop(int64_t at) {
     const shadow_frame top = stack_.back();
-    stack_.pop_back();
+    stack_.pop();
     int64_t inclusive = at - top.start_ns;
     int64_t exclusive = inclusive - top.children_ns;
     function_stats &f = data_.functions[top.function];
@@ -342,30 +355,49 @@ int recorder::name_function(lua_State *L, lua_Debug *ar) {
     data_.last_ns = at;
 }
 
+[[gnu::noinline]] void recorder::shadow_stack::grow() { frames_.resize(frames_.size() * 2); }
+
 void recorder::pop_above(size_t size, int64_t at) {
     while (stack_.size() > size)
         pop(at);
+}
+
+// A call where frames of its thread stand at its depth or deeper: they
+// were left by an error or replaced by a tail call, and end now.
+[[gnu::noinline]] void recorder::pop_unreturned(lua_State *L, int depth, int64_t at) {
+    while (!stack_.empty() && stack_.back().L == L && stack_.back().depth >= depth)
+        pop(at);
+}
+
+// A return that does not match the top: the frames above its own go with
+// it, and one that matches none is dropped.
+[[gnu::noinline]] void recorder::pop_matching(lua_State *L, int depth, int64_t at) {
+    for (size_t i = stack_.size(); i-- > 0;) {
+        const shadow_frame &f = stack_[i];
+        if (!f.L)
+            break; // an entry's or a frame's: Lua's events stop here
+        if (f.L == L && f.depth == depth) {
+            pop_above(i, at);
+            break;
+        }
+    }
 }
 
 void recorder::on_lua_event(lua_State *L, lua_Debug *ar) {
     data_.lua_events++;
     int64_t at = now();
     int depth = ar->i_ci;
+    // Most events are a call on top of the running frame, or the return
+    // of the top one.
     if (ar->event == LUA_HOOKCALL) {
-        while (!stack_.empty() && stack_.back().L == L && stack_.back().depth >= depth)
-            pop(at);
+        if (!stack_.empty() && stack_.back().L == L && stack_.back().depth >= depth) [[unlikely]]
+            pop_unreturned(L, depth, at);
         int function = function_of(L, ar);
         push(L, depth, function, at);
+    } else if (!stack_.empty() && stack_.back().L == L && stack_.back().depth == depth) [[likely]] {
+        pop(at);
     } else {
-        for (size_t i = stack_.size(); i-- > 0;) {
-            const shadow_frame &f = stack_[i];
-            if (!f.L)
-                break; // an entry's or a frame's: Lua's events stop here
-            if (f.L == L && f.depth == depth) {
-                pop_above(i, at);
-                break;
-            }
-        }
+        pop_matching(L, depth, at);
     }
     // The profiler's own time, out of the clock from here on: the
     // calibrated cost of an event, and for a rare dear one (a function seen

@@ -32,7 +32,7 @@ namespace mapscript::profile {
 
 constexpr size_t max_functions = 8192;
 constexpr size_t max_nodes = 1 << 16;
-constexpr size_t max_events = 1 << 21; // 32 MiB of timeline at most
+constexpr size_t max_events = 1 << 21; // 16 MiB of timeline at most
 constexpr int max_anchored = 8192;
 constexpr size_t worst_frames_kept = 8;
 constexpr size_t entries_kept_per_frame = 16;
@@ -81,11 +81,25 @@ struct frame_record {
     size_t more_entries = 0;
 };
 
-// Timeline: open (true) or close of a function record at a time.
-struct timeline_event {
-    int64_t at_ns;
-    int function;
-    bool open;
+// Timeline: the open or close of a function record at a time (from the
+// recorder's start), in one word: the timeline is written at every call and
+// return, and half the memory is half its cost there. Times past
+// max_at_ns (three days) end the timeline.
+class timeline_event {
+public:
+    static constexpr int function_bits = 15; // records stay below max_functions + a few
+    static constexpr int low_bits = function_bits + 1;
+    static constexpr int64_t max_at_ns = (int64_t{1} << (64 - low_bits)) - 1;
+
+    timeline_event(int64_t at_ns, int function, bool open)
+        : word_((static_cast<uint64_t>(at_ns) << low_bits) | (static_cast<uint64_t>(function) << 1) |
+                (open ? 1u : 0u)) {}
+    int64_t at_ns() const { return static_cast<int64_t>(word_ >> low_bits); }
+    int function() const { return static_cast<int>((word_ >> 1) & ((uint64_t{1} << function_bits) - 1)); }
+    bool open() const { return (word_ & 1) != 0; }
+
+private:
+    uint64_t word_;
 };
 
 struct profile_data {
@@ -134,6 +148,33 @@ private:
         int64_t children_ns;
     };
 
+    // The shadow stack: a flat array grown out of line, so that the push
+    // and the pop of every event are a few instructions inlined into the
+    // hook (a vector's push is a call of its own there).
+    class shadow_stack {
+    public:
+        shadow_stack() : frames_(initial_depth) {}
+        bool empty() const { return size_ == 0; }
+        size_t size() const { return size_; }
+        shadow_frame &back() { return frames_[size_ - 1]; }
+        shadow_frame &operator[](size_t i) { return frames_[i]; }
+        // False when it had to grow: the event is a dear one.
+        bool push(const shadow_frame &frame) {
+            bool room = size_ < frames_.size();
+            if (!room) [[unlikely]]
+                grow();
+            frames_[size_++] = frame;
+            return room;
+        }
+        void pop() { --size_; }
+
+    private:
+        static constexpr size_t initial_depth = 256;
+        void grow();
+        std::vector<shadow_frame> frames_;
+        size_t size_ = 0;
+    };
+
     int64_t raw_ns() const;
     int64_t now();
     struct seen_closure;
@@ -146,6 +187,8 @@ private:
     void push(lua_State *L, int depth, int function, int64_t at);
     void pop(int64_t at);
     void pop_above(size_t size, int64_t at);
+    void pop_unreturned(lua_State *L, int depth, int64_t at);
+    void pop_matching(lua_State *L, int depth, int64_t at);
     int pseudo_function(function_kind kind, const std::string &name);
     void end_span(bool last);
     void keep_frame(frame_record frame);
@@ -153,7 +196,7 @@ private:
     void find_next_dear_event();
 
     profile_data data_;
-    std::vector<shadow_frame> stack_;
+    shadow_stack stack_;
     std::unordered_map<const void *, int> by_pointer_;
     std::unordered_map<std::string, int> by_key_;
     std::unordered_map<uint64_t, int> children_; // (parent node, function) -> node
@@ -176,6 +219,13 @@ private:
     size_t next_dear_event_ = 0; // the index of the timeline's next dear event
     int64_t window_start_ns_ = 0, window_cpu_start_ns_ = 0;
     double ns_per_tick_;
+    // Nanoseconds per tick in fixed point: 2^-24 of a nanosecond a tick is
+    // far below any counter's resolution, and a tick of 100 ns (the
+    // coarsest performance counter) still leaves the low product 2^55.
+    static constexpr int tick_shift = 24;
+    static constexpr uint64_t tick_low_mask = (uint64_t{1} << tick_shift) - 1;
+    uint64_t tick_scale_ = 0;
+    uint64_t origin_ticks_ = 0;
     int64_t cost_fixed_;
     // The closures seen last, by address: most calls find theirs here.
     struct seen_closure {

@@ -55,21 +55,21 @@ std::string viewer_json(const profile_data &data) {
     out += schema_address;
     out += "\",";
     append_frames(out, data);
-    int64_t start = data.events.empty() ? 0 : data.events.front().at_ns;
-    int64_t end = data.events.empty() ? 0 : data.events.back().at_ns;
+    int64_t start = data.events.empty() ? 0 : data.events.front().at_ns();
+    int64_t end = data.events.empty() ? 0 : data.events.back().at_ns();
     out += ",\"profiles\":[{\"type\":\"evented\",\"name\":\"script profile\",\"unit\":\"nanoseconds\",";
     out += "\"startValue\":" + std::to_string(start) + ",\"endValue\":" + std::to_string(end) + ",\"events\":[";
     std::vector<int> open;
     bool first = true;
     for (const timeline_event &e : data.events) {
-        if (e.open) {
-            open.push_back(e.function);
+        if (e.open()) {
+            open.push_back(e.function());
         } else {
-            if (open.empty() || open.back() != e.function)
+            if (open.empty() || open.back() != e.function())
                 continue; // cannot happen from the recorder; the file must stay well nested anyway
             open.pop_back();
         }
-        append_event(out, e.open, e.function, e.at_ns, first);
+        append_event(out, e.open(), e.function(), e.at_ns(), first);
     }
     while (!open.empty()) {
         append_event(out, false, open.back(), end, first);

@@ -40,7 +40,8 @@ ms_cvar *host_cvar_get(const char *name) {
 // A script whose every count is known: 2 calls of top give 6 of middle and
 // 30 of leaf; fib(10) makes 177 calls; tail(5) 6, each replacing the one
 // before; catcher's 4 errors unwind thrower without a return; the coroutine
-// body runs once, up to its yield, inside its resume.
+// body runs once, up to its yield, inside its resume; deep(1000) stands
+// 1001 calls deep on the stack at once.
 const char *const counted_script = R"(
 function leaf() return 1 end
 function middle() for i = 1, 5 do leaf() end end
@@ -53,6 +54,7 @@ function printer() for i = 1, 4 do ConPrint('x') end end
 function body() leaf() coroutine.yield() leaf() end
 function others() fib(10) tail(5) catcher() printer()
   local co = coroutine.create(body) coroutine.resume(co) end
+function deep(n) if n > 0 then deep(n - 1) end end
 )";
 
 class Profiler : public VmTest {
@@ -123,6 +125,7 @@ TEST_F(Profiler, CountsEveryCallOfAScriptWhoseCountsAreKnown) {
         VM_CallFunction("top");
         VM_CallFunction("others");
         VM_Execute(0, "leaf()");
+        VM_Execute(0, "deep(1000)");
         VM_Think();
     });
     struct Case {
@@ -131,7 +134,7 @@ TEST_F(Profiler, CountsEveryCallOfAScriptWhoseCountsAreKnown) {
     } cases[] = {
         {"top", 2},     {"middle", 6},   {"leaf", 30 + 1 + 1 + 1}, {"fib", 177},   {"tail", 6},
         {"catcher", 1}, {"thrower", 4},  {"pcall", 4},            {"ConPrint", 4}, {"body", 1},
-        {"call top", 2}, {"call others", 1}, {"execute", 1}, {"server frame", 2},
+        {"call top", 2}, {"call others", 1}, {"execute", 2}, {"server frame", 2}, {"deep", 1001},
     };
     for (const Case &c : cases)
         EXPECT_EQ(calls_of(c.function), c.calls) << c.function;
@@ -140,6 +143,7 @@ TEST_F(Profiler, CountsEveryCallOfAScriptWhoseCountsAreKnown) {
     EXPECT_EQ(calls_under("catcher", "leaf"), 1u) << "the errors' unwinding closed thrower and pcall";
     EXPECT_EQ(calls_under("catcher", "pcall"), 4u);
     EXPECT_EQ(calls_under("call top", "top"), 2u);
+    EXPECT_EQ(calls_under("deep", "deep"), 1000u) << "each level under the one that called it";
     EXPECT_EQ(figures().frames, 2u);
     const function_stats *leaf = named("leaf");
     ASSERT_NE(leaf, nullptr);
@@ -152,6 +156,32 @@ TEST_F(Profiler, CountsEveryCallOfAScriptWhoseCountsAreKnown) {
     // Every call was closed: nothing stays counted as running.
     for (const function_stats &f : figures().functions)
         EXPECT_EQ(f.active, 0) << f.name;
+}
+
+// The timeline keeps each event in one word: its time, record and
+// direction come back whole at the ends of their ranges.
+TEST(ProfileTimeline, EventsKeepTimeRecordAndDirection) {
+    using mapscript::profile::timeline_event;
+    struct Case {
+        int64_t at_ns;
+        int function;
+        bool open;
+    } cases[] = {
+        {0, 0, false},
+        {1, 1, true},
+        {timeline_event::max_at_ns, (1 << timeline_event::function_bits) - 1, true},
+        {timeline_event::max_at_ns, 0, false},
+        {123456789012345, static_cast<int>(mapscript::profile::max_functions), false},
+    };
+    for (const Case &c : cases) {
+        timeline_event e(c.at_ns, c.function, c.open);
+        EXPECT_EQ(e.at_ns(), c.at_ns) << c.at_ns;
+        EXPECT_EQ(e.function(), c.function) << c.at_ns;
+        EXPECT_EQ(e.open(), c.open) << c.at_ns;
+    }
+    // Every record the recorder makes fits: the bound, "other functions",
+    // and the entries and frames beside them.
+    EXPECT_LT(mapscript::profile::max_functions + 64, size_t{1} << timeline_event::function_bits);
 }
 
 TEST_F(Profiler, OffSetsNoHookAndOnlyTheOperatorSwitchesIt) {

@@ -175,6 +175,54 @@ TEST_F(RunawayGuard, OneFrameSharesOneBudget) {
     EXPECT_EQ(host.console, "");
 }
 
+// Two clients of the event hooks, counting the calls they are handed. Any
+// other event (the count event of a stop) goes to the guard, as a client's
+// hook must hand it on.
+int first_client_calls = 0, second_client_calls = 0;
+template <int *calls>
+void counting_client(lua_State *L, lua_Debug *ar) {
+    if (ar->event == LUA_HOOKCALL)
+        ++*calls;
+    else if (ar->event != LUA_HOOKRET && ar->event != LUA_HOOKTAILRET)
+        vm_guard_other_event(L, ar);
+}
+
+// A lone client's hook is Lua's own, with two the guard hands each its
+// events; either way every client sees every call, a runaway with them set
+// is stopped, and once all are off no hook is left.
+TEST_F(RunawayGuard, EventClientsSeeTheirEventsAndTheStopStillComes) {
+    struct Case {
+        const char *what;
+        bool first, second;
+    } cases[] = {{"the first alone", true, false}, {"the second alone", false, true}, {"both", true, true}};
+    lua_Hook first = counting_client<&first_client_calls>;
+    lua_Hook second = counting_client<&second_client_calls>;
+    set_budget(0);
+    ASSERT_EQ(load("\n"), 1); // the host's variables are found at a load
+    for (const Case &c : cases) {
+        set_budget(0);
+        first_client_calls = second_client_calls = 0;
+        vm_guard_set_event_hook(vm_hook_debugger, c.first ? first : nullptr, LUA_MASKCALL | LUA_MASKRET);
+        vm_guard_set_event_hook(vm_hook_profiler, c.second ? second : nullptr, LUA_MASKCALL | LUA_MASKRET);
+        if (c.first != c.second) {
+            EXPECT_EQ(lua_gethook(vm.L), c.first ? first : second) << c.what;
+        }
+        EXPECT_EQ(VM_Execute(0, "local function f() end for i = 1, 10 do f() end"), 1) << c.what;
+        // Ten calls of f at least; none for a client that is off.
+        EXPECT_TRUE(c.first ? first_client_calls >= 10 : first_client_calls == 0) << c.what << ": " << first_client_calls;
+        EXPECT_TRUE(c.second ? second_client_calls >= 10 : second_client_calls == 0)
+            << c.what << ": " << second_client_calls;
+        set_budget(20);
+        EXPECT_EQ(VM_Execute(0, "local function f() end while true do f() end"), 1) << c.what;
+        EXPECT_NE(host.console.find(" ran longer than 20 ms and was stopped\n"), std::string::npos)
+            << c.what << ": " << host.console;
+        clear();
+        vm_guard_set_event_hook(vm_hook_debugger, nullptr, 0);
+        vm_guard_set_event_hook(vm_hook_profiler, nullptr, 0);
+        EXPECT_EQ(lua_gethook(vm.L), nullptr) << c.what;
+    }
+}
+
 } // namespace
 
 namespace {

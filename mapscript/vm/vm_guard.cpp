@@ -29,6 +29,9 @@ struct guard_state {
     // they want together, and whether errors go to the debugger's message
     // handler.
     int debug_mask = 0;
+    // The hook of the one client with events, if only one has any: Lua
+    // then calls it itself (vm_guard_set_event_hook).
+    void (*lone_hook)(lua_State *L, lua_Debug *ar) = nullptr;
     bool debug_errors = false;
     const char *entry_name = nullptr; // the global the host called, if any
     char message[vm_error_size] = {};
@@ -101,11 +104,13 @@ void compose_expiry_message(lua_State *L, lua_Debug *ar, int level) {
 
 void guard_hook(lua_State *L, lua_Debug *ar);
 
-// The hook L carries when no stop is due: the debugger's events when it is
-// attached, none otherwise.
+// The hook L carries when no stop is due: none without clients; a lone
+// client's own, which Lua calls without the guard's handing on (a call and
+// a loop at every event, a good share of a small function's call); the
+// guard's, which hands each client its events, for two.
 void calm_hook(lua_State *L) {
     if (guard.debug_mask != 0)
-        lua_sethook(L, guard_hook, guard.debug_mask, 0);
+        lua_sethook(L, guard.lone_hook ? guard.lone_hook : guard_hook, guard.debug_mask, 0);
     else
         lua_sethook(L, nullptr, 0, 0);
 }
@@ -210,14 +215,27 @@ int innermost_lua_level(lua_State *L, lua_Debug *ar) {
 void vm_guard_set_event_hook(vm_hook_client client, void (*hook)(lua_State *L, lua_Debug *ar), int mask) {
     clients[client] = event_client{hook, hook ? mask & (LUA_MASKCALL | LUA_MASKRET | LUA_MASKLINE) : 0};
     guard.debug_mask = 0;
-    for (const event_client &c : clients)
+    int with_events = 0;
+    for (const event_client &c : clients) {
         guard.debug_mask |= c.mask;
+        if (c.mask != 0) {
+            guard.lone_hook = c.hook;
+            ++with_events;
+        }
+    }
+    if (with_events != 1)
+        guard.lone_hook = nullptr;
     vm_watchdog_set_mask(guard.debug_mask);
     if (!vm.L)
         return;
     calm_hook(vm.L);
     if (running_thread && running_thread != vm.L)
         calm_hook(running_thread);
+}
+
+void vm_guard_other_event(lua_State *L, lua_Debug *ar) {
+    if (ar->event == LUA_HOOKCOUNT)
+        guard_hook(L, ar);
 }
 
 void vm_guard_set_debug_errors(bool wanted) { guard.debug_errors = wanted; }

@@ -89,9 +89,17 @@ void vm_guard_check(lua_State *L);
 // (LUA_MASKCALL, LUA_MASKRET, LUA_MASKLINE) counts from now on, on the main
 // thread and on the thread running script code; a null hook or 0 takes the
 // client's off again. Safe inside a hook. Each event costs the clients'
-// hooks and nothing else: with no client, no hook is set.
+// hooks and nothing else: with no client, no hook is set, and while one
+// client alone has events, Lua calls its hook itself.
+//
+// Pitfall: so a client's hook may see an event outside its mask: the count
+// event of a stop, when the watchdog sets the guard's hook while the
+// server's thread sets the client's (Lua writes a hook's fields one by
+// one). It hands every event other than a call, a return or a line to
+// vm_guard_other_event, which raises the stop when one is due.
 enum vm_hook_client { vm_hook_debugger, vm_hook_profiler, vm_hook_clients };
 void vm_guard_set_event_hook(vm_hook_client client, void (*hook)(lua_State *L, lua_Debug *ar), int mask);
+void vm_guard_other_event(lua_State *L, lua_Debug *ar);
 
 // While `wanted`, every entry adds a message handler that hands the error
 // to the debugger (mapscript::debug::on_error) before the call stack is
