@@ -99,10 +99,10 @@ endif()
 # them), for the Windows kit.
 list(APPEND NW_WINDOWS_DIRS tools)
 
-# The dev host (devhost.exe), after the tools: it builds in the script
-# reference's collector as mapscript-check does.
-list(APPEND NW_WINDOWS_DIRS devhost)
-
 # The SDK: import libraries of the DLLs above and the example host
 # (after them: it takes the DLLs' targets).
 list(APPEND NW_WINDOWS_DIRS sdk)
+
+# The dev host (devhost.exe), after the tools: it builds in the script
+# reference's collector as mapscript-check does.
+list(APPEND NW_WINDOWS_DIRS devhost)

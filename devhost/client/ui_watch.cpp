@@ -1,6 +1,8 @@
 // ui_watch.cpp - stamps of the UI's data files and the reload they ask for.
 #include "client/ui_watch.h"
 
+#include "path_text.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -72,7 +74,9 @@ UiWatch::Stamps UiWatch::look(size_t place) {
             told_too_many_[place] = true;
             break;
         }
-        if (ends_with(it->path().filename().string(), where.extension))
+        // As UTF-8: a Windows name the ANSI code page cannot spell would
+        // make string() throw.
+        if (ends_with(path_text(it->path().filename()), where.extension))
             note(it->path());
     }
     return stamps;
