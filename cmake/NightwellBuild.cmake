@@ -38,6 +38,13 @@ function(nw_windows_def out library)
   file(CONFIGURE OUTPUT ${out} CONTENT "${text}" @ONLY)
 endfunction()
 
+# Tests that need a screen run under scripts/virtual_screen.sh, which lets the
+# X server choose a free display itself: xvfb-run -a chooses first and starts
+# the server after, so screens started at the same moment can meet on one
+# display.
+find_program(NW_XVFB Xvfb)
+set(NW_VIRTUAL_SCREEN ${PROJECT_SOURCE_DIR}/scripts/virtual_screen.sh)
+
 # Every test gets a time limit, so that a hung test (a child process that
 # never ends, a modal dialog nobody answers) fails fast and names itself
 # instead of holding up the whole run. nw_test_timeout(<var> <seconds>) gives

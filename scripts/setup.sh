@@ -20,7 +20,7 @@ packages=(
   googletest                        # GoogleTest sources, built for Windows by the cross builds
   g++-mingw-w64-i686-posix          # the Windows DLLs (32-bit, what the game loads)
   g++-mingw-w64-x86-64-posix wine wine64  # their tests, built 64-bit and run under Wine
-  xvfb xauth                        # a screen for the Windows flags dialog under Wine
+  xvfb                              # virtual screens for the window tests (scripts/virtual_screen.sh)
   binutils-mingw-w64-i686           # windres and objdump for PE files
   libz-mingw-w64-dev                # zlib for the Windows toolkit's PNG reading (static, both widths)
   dpkg-dev                          # apt-get source unpacks and checks the Lua and toolkit library sources

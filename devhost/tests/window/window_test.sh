@@ -7,7 +7,7 @@
 # through the console's "click" and "press" lines must give the same frames.
 #
 # Usage: window_test.sh <devhost> <plugin folder> <game folder> <output folder>
-# It starts a virtual screen of its own (xvfb-run) unless NW_WINDOW_TEST_SCREEN
+# It starts a virtual screen of its own (scripts/virtual_screen.sh) unless NW_WINDOW_TEST_SCREEN
 # says it runs on one already. With NW_WINDOW_TEST_WINE naming the 64-bit
 # Wine loader, <devhost> is devhost.exe and both runs go through Wine, in the
 # prefix WINEPREFIX names (made on the first run); the prefix's server is
@@ -24,25 +24,11 @@ set -euo pipefail
 
 devhost=$1 plugins=$2 game=$3 out=$4
 
-# Another virtual screen started at the same moment (other tests on the
-# machine) may take the display number xvfb-run chose; the screen then never
-# starts and the script never runs, which its marker file tells apart from a
-# failure of the test itself. The numbers are tried from a random start.
 if [ -z "${NW_WINDOW_TEST_SCREEN:-}" ]; then
-  mkdir -p "$out"
-  for attempt in 1 2 3; do
-    rm -f "$out.started"
-    status=0
-    NW_WINDOW_TEST_SCREEN=1 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
-      "$0" "$@" || status=$?
-    [ -e "$out.started" ] && exit "$status"
-    echo "window_test: the virtual screen did not start (attempt $attempt)" >&2
-  done
-  exit 1
+  NW_WINDOW_TEST_SCREEN=1 exec "$(dirname "$0")/../../../scripts/virtual_screen.sh" "$0" "$@"
 fi
 rm -rf "$out"
 mkdir -p "$out/window" "$out/headless"
-touch "$out.started"
 runner=()
 wine=${NW_WINDOW_TEST_WINE:-}
 if [ -n "$wine" ]; then

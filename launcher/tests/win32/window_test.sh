@@ -18,7 +18,7 @@
 #      (third screenshot); the player puts the engine back, picks
 #      "Максимальное" and presses Enter: gfx.cfg is rewritten and all
 #      eleven choices stored, as from a first run.
-# Usage (under xvfb-run, with WINEPREFIX and WINELOADER set):
+# Usage (under scripts/virtual_screen.sh, with WINEPREFIX and WINELOADER set):
 #   window_test.sh <nightwell.exe> <engine stand-in .exe> <folder for files and pictures>
 set -euo pipefail
 launcher_exe=$1 standin_exe=$2 out=$3

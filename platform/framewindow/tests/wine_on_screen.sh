@@ -11,9 +11,7 @@ set -euo pipefail
 : "${WINELOADER:?WINELOADER names the 64-bit Wine loader}" "${WINEPREFIX:?WINEPREFIX names a Wine prefix for the test}"
 
 if [ -z "${NW_ON_SCREEN:-}" ]; then
-  # Display numbers from a random start: another virtual screen started at
-  # the same moment elsewhere on the machine then seldom wants the same one.
-  exec env NW_ON_SCREEN=1 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" "$0" "$@"
+  exec env NW_ON_SCREEN=1 "$(dirname "$0")/../../../scripts/virtual_screen.sh" "$0" "$@"
 fi
 "$WINELOADER" wineboot --init >/dev/null 2>&1
 wineserver -w

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # run_real_gl.sh - the shim between a real OpenGL program and a real driver:
 # Wine's own opengl32.dll over Mesa's software renderer (llvmpipe), on the
-# X screen the caller provides (xvfb-run).
+# X screen the caller provides (scripts/virtual_screen.sh).
 #
 #   run_real_gl.sh test  <wine64> <work dir> <gl_client.exe> <nightdrv.dll>
 #   run_real_gl.sh bench <wine64> <work dir> <gl_forward_bench.exe> <nightdrv.dll>
