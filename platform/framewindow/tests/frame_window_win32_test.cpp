@@ -55,6 +55,11 @@ struct Message {
 class Win32FrameWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // The window opens centred, where the pointer starts: the system
+        // would then send it a move of its own, late under load, into a
+        // case that expects only the messages it sent. The pointer waits in
+        // a corner instead.
+        SetCursorPos(0, 0);
         std::string why;
         window = framewindow::open_frame_window("frames", 64, 48, events, why).release();
         ASSERT_NE(window, nullptr) << why;

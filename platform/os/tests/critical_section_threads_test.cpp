@@ -5,6 +5,7 @@
 // fault. Also run under ThreadSanitizer, which reports any entry that is not
 // ordered after the previous owner's leave.
 #include "os/critical_section.h"
+#include "test_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -59,8 +60,7 @@ TEST(CriticalSectionThreads, EveryWaitKeepsOneThreadInsideAndLosesNoCount) {
                 for (int round = 0; round < rounds_per_thread; ++round)
                     one_round(shared, round);
             });
-        for (std::thread &thread : threads)
-            thread.join();
+        os_test::join_all(threads);
         EXPECT_EQ(shared.overlaps, 0);
         EXPECT_EQ(shared.counter, static_cast<long>(thread_count) * rounds_per_thread);
         EXPECT_TRUE(shared.section.try_enter());
@@ -93,8 +93,7 @@ TEST(CriticalSectionThreads, SleepersAreWokenByTheOwnersLastLeave) {
         // Still owned once: nobody may be in yet.
         EXPECT_EQ(entered.load(), 0);
         section.leave();
-        for (std::thread &waiter : waiters)
-            waiter.join();
+        os_test::join_all(waiters);
         EXPECT_EQ(entered.load(), thread_count);
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "os/critical_section.h"
+#include "test_thread.h"
 
 #include <thread>
 
@@ -15,7 +16,7 @@ inline bool held_elsewhere(os::CriticalSection &lock) {
         if (entered)
             lock.leave();
     });
-    probe.join();
+    join(probe);
     return !entered;
 }
 

@@ -1,6 +1,7 @@
 // module_error_test.cpp - the Windows loader's error texts: each thread reads
 // the text of its own last failure, kept without thread-local storage.
 #include "os/module.h"
+#include "test_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,10 @@ TEST(ModuleError, AFailureNamesThePathAndTheNextCallClearsIt) {
 TEST(ModuleError, EachThreadReadsItsOwnFailure) {
     const std::string mine = fail_and_read("main");
     std::string other, quiet = "unset";
-    std::thread([&] { other = fail_and_read("other"); }).join();
-    std::thread([&] { quiet = os::module_error(); }).join();
+    std::thread failing([&] { other = fail_and_read("other"); });
+    os_test::join(failing);
+    std::thread reading([&] { quiet = os::module_error(); });
+    os_test::join(reading);
     EXPECT_EQ(other.rfind(missing("other"), 0), 0u) << other;
     EXPECT_EQ(quiet, "") << "a thread that never failed";
     EXPECT_EQ(std::string(os::module_error()), mine);
@@ -47,7 +50,8 @@ TEST(ModuleError, MoreThreadsThanSlotsStillReadTheirOwnTexts) {
     for (int round = 0; round < 80; ++round) {
         std::string text;
         const std::string tag = "thread" + std::to_string(round);
-        std::thread([&] { text = fail_and_read(tag); }).join();
+        std::thread failing([&] { text = fail_and_read(tag); });
+        os_test::join(failing);
         ASSERT_EQ(text.rfind(missing(tag), 0), 0u) << text;
     }
     const std::string now = os::module_error();

@@ -4,6 +4,7 @@
 // barrier both threads may read the other's flag as still 0, which this
 // test sees within a few hundred rounds when both cores are free). Also usable in a forked child.
 #include "os/process_barrier.h"
+#include "test_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ TEST(ProcessBarrier, SeparatesAStoreFromALoadOnAnotherThread) {
         wait_for(finished, round);
         both_missed += cheap_saw == 0 && heavy_saw == 0;
     }
-    cheap.join();
+    os_test::join(cheap);
     EXPECT_EQ(both_missed, 0);
 }
 
